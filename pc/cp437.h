@@ -1,0 +1,21 @@
+// Code page 437 glyphs as UTF-8, and the way back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+extern const char* const kCp437Utf8[256];
+
+// The code point a byte shows as.
+char32_t cp437_to_unicode(std::uint8_t byte);
+// The byte that shows a code point, when code page 437 has it. NUL and the
+// ASCII control codes map to themselves, so typed controls stay controls.
+std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
+// A byte string as UTF-8, for failure messages and snapshots.
+std::string cp437_to_utf8(std::string_view bytes);
+
+}  // namespace pc

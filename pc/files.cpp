@@ -1,0 +1,153 @@
+// DOS file services on the Linux file system: names are not case
+// significant, state files are written whole or not at all.
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "pc/pc.h"
+
+namespace pc {
+
+namespace {
+
+struct FilesFd {
+    int fd = -1;
+    explicit FilesFd(int f) : fd(f) {}
+    FilesFd(const FilesFd&) = delete;
+    FilesFd& operator=(const FilesFd&) = delete;
+    ~FilesFd() { if (fd >= 0) ::close(fd); }
+};
+
+FileStatus files_status_from_errno(int err) {
+    switch (err) {
+    case ENOENT: case ENOTDIR: return FileStatus::NotFound;
+    case EACCES: case EPERM: case EROFS: return FileStatus::Denied;
+    case EISDIR: return FileStatus::IsDirectory;
+    case EFBIG: return FileStatus::TooLarge;
+    default: return FileStatus::IoError;
+    }
+}
+
+}  // namespace
+
+std::string resolve_name(std::string_view name) {
+    std::string exact(name);
+    struct stat st {};
+    if (exact.empty() || ::lstat(exact.c_str(), &st) == 0) return exact;
+    std::string::size_type slash = exact.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : exact.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? exact : exact.substr(slash + 1);
+    std::string found = exact;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+                found = slash == std::string::npos ? std::string(e->d_name) : dir + e->d_name;
+                break;
+            }
+        }
+        ::closedir(d);
+    }
+    return found;
+}
+
+FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
+                     bool regular_only) {
+    out.clear();
+    std::string path = resolve_name(name);
+    if (path.empty()) return FileStatus::NotFound;
+    // Non-blocking open so a FIFO planted as a state file cannot hang us.
+    int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0);
+    FilesFd file(::open(path.c_str(), flags));
+    if (file.fd < 0) return files_status_from_errno(errno);
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) return FileStatus::IoError;
+    if (S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
+    if (regular_only && !S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > cap)
+        return FileStatus::TooLarge;
+    if (S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.clear();
+            return files_status_from_errno(errno);
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > cap) {
+            out.clear();
+            return FileStatus::TooLarge;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return FileStatus::Ok;
+}
+
+FileStatus write_file_atomic(std::string_view name, std::string_view data) {
+    std::string path = resolve_name(name);
+    if (path.empty()) return FileStatus::NotFound;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return files_status_from_errno(errno);
+    FilesFd file(fd);
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(file.fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int err = n < 0 ? errno : EIO;
+            ::unlink(temp.c_str());
+            return files_status_from_errno(err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fchmod(file.fd, 0644) != 0 || ::fsync(file.fd) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return files_status_from_errno(err);
+    }
+    // rename() replaces a symbolic link itself, never the file it points to.
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return files_status_from_errno(err);
+    }
+    return FileStatus::Ok;
+}
+
+bool delete_file(std::string_view name) {
+    std::string path = resolve_name(name);
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool file_exists(std::string_view name) {
+    std::string path = resolve_name(name);
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+const char* file_status_text(FileStatus status) {
+    switch (status) {
+    case FileStatus::Ok: return "ok";
+    case FileStatus::NotFound: return "not found";
+    case FileStatus::IsDirectory: return "is a directory";
+    case FileStatus::NotRegular: return "not a regular file";
+    case FileStatus::TooLarge: return "too large";
+    case FileStatus::Denied: return "permission denied";
+    case FileStatus::IoError: return "input/output error";
+    }
+    return "error";
+}
+
+}  // namespace pc

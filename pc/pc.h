@@ -1,0 +1,113 @@
+// The emulated PC: the one seam between the system and the machine.
+// Only screen/ and printer/ include this header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// ---- Video memory -------------------------------------------------------
+// The text segment, larger than the visible 4000 bytes so that unclipped
+// writes past row 25 land off screen and never outside the array.
+constexpr std::size_t kVideoBytes = 0x8000;
+constexpr std::size_t kScreenBytes = 4000;
+constexpr std::uint16_t kColourSegment = 0xB800;
+constexpr std::uint16_t kMonoSegment = 0xB000;
+
+std::uint8_t* video();                 // kVideoBytes bytes, offset 0 = row 1 col 1
+
+// BIOS video services (INT 10h).
+int video_mode();                      // 10h/0Fh: 3 colour text, 7 mono, ...
+bool vga_present();                    // 10h/1Ch probe
+std::uint8_t display_combination();    // 10h/1Ah active display code
+void set_cursor(int column0, int row0);            // 10h/02h, 0-based
+void get_cursor(int& column0, int& row0);          // 10h/03h
+std::uint16_t cursor_shape();                      // 10h/03h CX
+void set_cursor_shape(std::uint16_t shape);        // 10h/01h; CH bit 5 hides
+
+// ---- Ports --------------------------------------------------------------
+// 42h/43h (PIT counter 2), 61h (speaker gate), 3DAh (CRT status, whose
+// retrace bits alternate on every read so snow waits always end).
+std::uint8_t in_port(std::uint16_t port);
+void out_port(std::uint16_t port, std::uint8_t value);
+std::uint64_t status_port_reads();     // how many times 3DAh was read (tests)
+
+// ---- Keyboard (INT 16h) -------------------------------------------------
+// A BIOS keyboard word: character byte low, scan code high.
+bool key_test(std::uint16_t& word);    // 16h/1: true and the word when waiting
+std::uint16_t key_read();              // 16h/0: waits, removes the key
+
+// ---- Clock --------------------------------------------------------------
+constexpr std::uint32_t kTicksPerDay = 0x1800B0;   // BIOS count at midnight
+std::uint32_t ticks();                 // 0040:006C, since local midnight
+std::int64_t monotonic_us();           // for pauses; never jumps back
+void sleep_ms(unsigned ms);            // presents the screen, then sleeps
+
+struct LocalTime {
+    int year, month, day;              // 1980.., 1..12, 1..31
+    int hour, minute, second, hundredths;
+    int weekday;                       // 0 = Sunday
+};
+LocalTime local_time();                // DOS date and time
+std::int64_t calendar_seconds();       // time() analogue, seconds since 1970
+
+// ---- Speaker -------------------------------------------------------------
+// Driven through ports 42h/43h/61h; the backend hears tone changes here.
+// The PIT divisor now sounding (1193180 / divisor Hz), 0 when silent.
+std::uint16_t speaker_divisor();
+
+// ---- Files (DOS services) ---------------------------------------------------
+// Names are looked up case-insensitively in their directory when the exact
+// name does not exist.
+enum class FileStatus { Ok, NotFound, IsDirectory, NotRegular, TooLarge, Denied, IoError };
+
+// The whole file, at most cap bytes. regular_only refuses FIFOs and devices
+// (state files); others may be pipes too (menu and help files).
+FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
+                     bool regular_only);
+// Written whole or not at all: a temporary file, then rename. Never follows
+// a symbolic link planted under the name.
+FileStatus write_file_atomic(std::string_view name, std::string_view data);
+bool delete_file(std::string_view name);
+bool file_exists(std::string_view name);
+std::string resolve_name(std::string_view name);   // the name as it exists
+const char* file_status_text(FileStatus status);
+
+// ---- Standard output and exit --------------------------------------------------
+// On the screen at the cursor (TTY style) when standard output is the
+// terminal, else to standard output itself.
+void write_stdout(std::string_view bytes);
+[[noreturn]] void exit(int status);    // low 8 bits, terminal restored
+
+// Draws pending video changes; backends call it at every wait point.
+void present();
+
+// ---- Backends --------------------------------------------------------------------
+// What differs between the real terminal and the headless test machine.
+// Every member may be left null; the pc core then does nothing harmless.
+struct Backend {
+    int mode = 3;                       // BIOS video mode reported
+    bool vga = true;
+    std::uint8_t display_code = 8;      // 8 = VGA with colour display
+    void (*present)() = nullptr;
+    // Waits at most wait_ms for a key word; false when none came.
+    bool (*key_peek)(std::uint16_t& word, int wait_ms) = nullptr;
+    void (*key_pop)() = nullptr;        // removes the word key_peek gave
+    std::int64_t (*monotonic_us)() = nullptr;
+    std::int64_t (*local_us)() = nullptr;   // microseconds since 1970, local time
+    void (*sleep_us)(std::int64_t us) = nullptr;
+    void (*tone)(std::uint16_t divisor) = nullptr;   // 0 = silence
+    // Raw standard output when it is not the screen; null = it is the screen.
+    void (*stdout_raw)(std::string_view bytes) = nullptr;
+    [[noreturn]] void (*exit)(int status) = nullptr;
+};
+void install_backend(const Backend& backend);
+const Backend& backend();
+
+// Resets the emulated machine (video memory, cursor, ports) to power-on.
+void reset_machine();
+
+}  // namespace pc

@@ -1,0 +1,211 @@
+#include "pc/scripted/scripted.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <stdexcept>
+
+#include "pc/cp437.h"
+
+namespace pc::scripted {
+
+namespace {
+
+struct ScriptItem {
+    std::uint16_t word;
+    std::int64_t idle_us;      // idle time before it is available
+};
+
+Options g_options;
+std::deque<ScriptItem> g_keys;
+std::int64_t g_head_since_us = -1;   // when the head item reached the head
+std::int64_t g_now_us = 0;           // virtual monotonic time
+std::int64_t g_local_base_us = 0;    // local wall time at g_now_us == 0
+bool g_exhausted = false;
+int g_presents = 0;
+std::vector<Tone> g_tones;
+std::string g_stdout;
+std::string g_directory;
+
+// Scan codes for the keys the programs use, by the character they carry.
+std::uint8_t scripted_scan_for_char(std::uint8_t ch) {
+    static const char* const rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "zxcvbnm,./"};
+    static const std::uint8_t starts[] = {0x02, 0x10, 0x1E, 0x2C};
+    switch (ch) {
+    case 8: return 0x0E;
+    case 9: return 0x0F;
+    case 13: return 0x1C;
+    case 27: return 0x01;
+    case ' ': return 0x39;
+    case 127: return 0x0E;
+    default: break;
+    }
+    std::uint8_t lower = (ch >= 'A' && ch <= 'Z') ? static_cast<std::uint8_t>(ch + 32) : ch;
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; rows[r][i]; ++i)
+            if (static_cast<std::uint8_t>(rows[r][i]) == lower) return static_cast<std::uint8_t>(starts[r] + i);
+    return 0;   // Alt+keypad characters carry no scan code
+}
+
+std::int64_t scripted_days_from_civil(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<std::int64_t>(era) * 146097 + doe - 719468;
+}
+
+void scripted_present() { ++g_presents; }
+
+bool scripted_key_peek(std::uint16_t& word, int wait_ms) {
+    std::int64_t wait_us = static_cast<std::int64_t>(wait_ms) * 1000;
+    if (g_keys.empty()) {
+        if (wait_ms > 0) {
+            // The program waits and nothing will ever come: the terminal is gone.
+            g_exhausted = true;
+            pc::exit(0);
+        }
+        return false;
+    }
+    if (g_head_since_us < 0) g_head_since_us = g_now_us;
+    std::int64_t ready_at = g_head_since_us + g_keys.front().idle_us;
+    if (g_now_us < ready_at) {
+        std::int64_t step = std::min(wait_us, ready_at - g_now_us);
+        g_now_us += step;
+        if (g_now_us < ready_at) return false;
+    }
+    word = g_keys.front().word;
+    return true;
+}
+
+void scripted_key_pop() {
+    if (g_keys.empty()) return;
+    g_keys.pop_front();
+    g_head_since_us = g_keys.empty() ? -1 : g_now_us;
+}
+
+std::int64_t scripted_monotonic_us() { return g_now_us; }
+std::int64_t scripted_local_us() { return g_local_base_us + g_now_us; }
+void scripted_sleep_us(std::int64_t us) { if (us > 0) g_now_us += us; }
+void scripted_tone(std::uint16_t divisor) { g_tones.push_back({g_now_us, divisor}); }
+void scripted_stdout(std::string_view bytes) { g_stdout.append(bytes); }
+[[noreturn]] void scripted_exit(int status) { throw ProgramExit{status}; }
+
+std::size_t scripted_offset(int column, int row) {
+    if (column < 1 || column > 80 || row < 1 || row > 25)
+        throw std::out_of_range("screen position out of range");
+    return static_cast<std::size_t>(((row - 1) * 80 + (column - 1)) * 2);
+}
+
+}  // namespace
+
+void start(const Options& options) {
+    g_options = options;
+    g_keys.clear();
+    g_head_since_us = -1;
+    g_now_us = 0;
+    g_exhausted = false;
+    g_presents = 0;
+    g_tones.clear();
+    g_stdout.clear();
+    set_local_time(options.year, options.month, options.day, options.hour, options.minute,
+                   options.second);
+    Backend b;
+    b.mode = options.mode;
+    b.vga = options.vga;
+    b.display_code = options.display_code;
+    b.present = scripted_present;
+    b.key_peek = scripted_key_peek;
+    b.key_pop = scripted_key_pop;
+    b.monotonic_us = scripted_monotonic_us;
+    b.local_us = scripted_local_us;
+    b.sleep_us = scripted_sleep_us;
+    b.tone = scripted_tone;
+    b.stdout_raw = options.stdout_is_screen ? nullptr : scripted_stdout;
+    b.exit = scripted_exit;
+    install_backend(b);
+    reset_machine();
+    if (options.own_directory) {
+        char templ[] = "/tmp/zorbel-test-XXXXXX";
+        if (!::mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
+        g_directory = templ;
+        if (::chdir(templ) != 0) throw std::runtime_error("chdir failed");
+    }
+}
+
+const Options& options() { return g_options; }
+std::string directory() { return g_directory; }
+
+std::uint16_t word_for_code(int code) {
+    if (code < 0) return static_cast<std::uint16_t>((-code & 0xFF) << 8);
+    std::uint8_t ch = static_cast<std::uint8_t>(code);
+    return static_cast<std::uint16_t>(scripted_scan_for_char(ch) << 8 | ch);
+}
+
+void push_key(int code) { g_keys.push_back({word_for_code(code), 0}); }
+void push_keys(std::initializer_list<int> codes) {
+    for (int c : codes) push_key(c);
+}
+void push_text(std::string_view text) {
+    for (char c : text) push_key(static_cast<std::uint8_t>(c));
+}
+void push_word(std::uint16_t bios_word) { g_keys.push_back({bios_word, 0}); }
+void push_idle(int ms) {
+    // An idle span is carried by the next key pushed; a span with no key
+    // after it is a word 0 that is dropped when read.
+    g_keys.push_back({0, static_cast<std::int64_t>(ms) * 1000});
+}
+std::size_t keys_left() { return g_keys.size(); }
+bool exhausted() { return g_exhausted; }
+
+std::int64_t now_us() { return g_now_us; }
+void advance_ms(std::int64_t ms) { g_now_us += ms * 1000; }
+
+void set_local_time(int year, int month, int day, int hour, int minute, int second,
+                    int hundredths) {
+    std::int64_t days = scripted_days_from_civil(year, month, day);
+    std::int64_t us = ((days * 24 + hour) * 60 + minute) * 60 + second;
+    g_local_base_us = us * 1000000 + hundredths * 10000 - g_now_us;
+}
+
+std::uint8_t char_at(int column, int row) { return video()[scripted_offset(column, row)]; }
+std::uint8_t attr_at(int column, int row) { return video()[scripted_offset(column, row) + 1]; }
+
+std::string text_at(int column, int row, int width) {
+    std::string out;
+    for (int i = 0; i < width; ++i) out += static_cast<char>(char_at(column + i, row));
+    return out;
+}
+
+std::string row_bytes(int row) { return text_at(1, row, 80); }
+std::string row_text(int row) { return cp437_to_utf8(row_bytes(row)); }
+
+std::string render() {
+    std::string out;
+    for (int r = 1; r <= 25; ++r) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%2d|", r);
+        out += label;
+        out += row_text(r);
+        out += "|\n";
+    }
+    return out;
+}
+
+int present_count() { return g_presents; }
+const std::vector<Tone>& tones() { return g_tones; }
+const std::string& captured_stdout() { return g_stdout; }
+
+int run(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const ProgramExit& e) {
+        return e.status;
+    }
+}
+
+}  // namespace pc::scripted

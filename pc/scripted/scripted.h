@@ -1,0 +1,79 @@
+// The headless PC for tests: scripted keys, a virtual clock, screen
+// snapshots, a tone log, captured standard output and exit status.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/pc.h"
+
+namespace pc::scripted {
+
+// Thrown by pc::exit; run() catches it.
+struct ProgramExit {
+    int status;
+};
+
+struct Options {
+    int mode = 3;
+    bool vga = true;
+    std::uint8_t display_code = 8;
+    // Local wall time the virtual clock starts at.
+    int year = 2026, month = 12, day = 16, hour = 9, minute = 30, second = 0;
+    bool stdout_is_screen = false;   // true: TTY output onto the screen
+    bool own_directory = true;       // chdir into a fresh temporary directory
+};
+
+// Installs the backend, powers the machine on and (by default) moves into a
+// fresh empty directory for the test's files.
+void start(const Options& options = {});
+const Options& options();
+std::string directory();
+
+// ---- Keys ---------------------------------------------------------------------
+// A key code as the library sees it (character 1..255, or minus a scan code).
+void push_key(int code);
+void push_keys(std::initializer_list<int> codes);
+void push_text(std::string_view text);        // each byte a key
+void push_word(std::uint16_t bios_word);      // a raw keyboard word
+// The next key becomes available only after this much idle virtual time,
+// counted from when it reaches the head of the queue.
+void push_idle(int ms);
+std::size_t keys_left();
+// True when the program ended because it waited with no key left.
+bool exhausted();
+// BIOS word for a key code: 'a' -> 0x1E61, -72 -> 0x4800, ...
+std::uint16_t word_for_code(int code);
+
+// ---- Time ---------------------------------------------------------------------
+std::int64_t now_us();
+void advance_ms(std::int64_t ms);
+void set_local_time(int year, int month, int day, int hour, int minute, int second,
+                    int hundredths = 0);
+
+// ---- Screen ---------------------------------------------------------------------
+std::uint8_t char_at(int column, int row);    // 1-based
+std::uint8_t attr_at(int column, int row);
+std::string row_bytes(int row);               // 80 raw bytes
+std::string row_text(int row);                // 80 glyphs as UTF-8
+std::string text_at(int column, int row, int width);   // raw bytes
+std::string render();                         // 25 lines of UTF-8, for messages
+int present_count();
+
+// ---- Sound --------------------------------------------------------------------
+struct Tone {
+    std::int64_t at_us;
+    std::uint16_t divisor;   // 0 = silence
+};
+const std::vector<Tone>& tones();
+
+// ---- Output and exit --------------------------------------------------------------
+const std::string& captured_stdout();
+// Runs body; returns its result, or the status it exited with.
+int run(const std::function<int()>& body);
+
+}  // namespace pc::scripted

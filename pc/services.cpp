@@ -1,0 +1,178 @@
+// Keyboard, clock, standard output and exit of the emulated PC, over the
+// installed backend.
+#include <cstdlib>
+#include <ctime>
+
+#include "pc/pc.h"
+
+namespace pc {
+
+namespace {
+
+Backend g_backend{};
+
+// A key test that follows another empty key test is an idle loop: let it
+// wait for input until the next clock tick instead of spinning.
+bool g_idle_polling = false;
+
+constexpr std::int64_t kUsPerTickNum = 65536LL * 1000000LL;  // / 1193180
+
+std::int64_t services_local_us() {
+    if (g_backend.local_us) return g_backend.local_us();
+    return static_cast<std::int64_t>(std::time(nullptr)) * 1000000;
+}
+
+int services_ms_to_next_tick() {
+    std::int64_t day_us = services_local_us() % 86400000000LL;
+    // Microseconds into the current tick, from the exact tick length.
+    std::int64_t tick = day_us * 1193180 / kUsPerTickNum;
+    std::int64_t next_us = ((tick + 1) * kUsPerTickNum + 1193179) / 1193180;
+    std::int64_t ms = (next_us - day_us + 999) / 1000;
+    if (ms < 1) ms = 1;
+    if (ms > 55) ms = 55;
+    return static_cast<int>(ms);
+}
+
+void services_tty_scroll() {
+    std::uint8_t* v = video();
+    for (std::size_t i = 0; i + 160 < kScreenBytes; ++i) v[i] = v[i + 160];
+    for (std::size_t i = kScreenBytes - 160; i < kScreenBytes; i += 2) {
+        v[i] = ' ';
+        v[i + 1] = 0x07;
+    }
+}
+
+// BIOS teletype: CR, LF, BS and BEL act; everything else is a glyph that
+// keeps its cell's attribute.
+void services_tty_write(std::string_view bytes) {
+    int column, row;
+    get_cursor(column, row);
+    if (column > 79) column = 79;
+    if (row > 24) row = 24;
+    std::uint8_t* v = video();
+    for (char ch : bytes) {
+        switch (ch) {
+        case '\r': column = 0; break;
+        case '\n':
+            if (++row > 24) { services_tty_scroll(); row = 24; }
+            break;
+        case '\b': if (column > 0) --column; break;
+        case '\a': break;
+        default:
+            v[(row * 80 + column) * 2] = static_cast<std::uint8_t>(ch);
+            if (++column > 79) {
+                column = 0;
+                if (++row > 24) { services_tty_scroll(); row = 24; }
+            }
+        }
+    }
+    set_cursor(column, row);
+}
+
+}  // namespace
+
+void install_backend(const Backend& backend) {
+    g_backend = backend;
+    g_idle_polling = false;
+}
+
+const Backend& backend() { return g_backend; }
+
+void present() {
+    if (g_backend.present) g_backend.present();
+}
+
+bool key_test(std::uint16_t& word) {
+    if (!g_backend.key_peek) return false;
+    int wait = g_idle_polling ? services_ms_to_next_tick() : 0;
+    if (wait > 0) present();
+    for (;;) {
+        if (!g_backend.key_peek(word, wait)) {
+            g_idle_polling = true;
+            return false;
+        }
+        // The empty word Ctrl-Break leaves would hide every key behind it.
+        if (word != 0) break;
+        if (g_backend.key_pop) g_backend.key_pop();
+        wait = 0;
+    }
+    g_idle_polling = false;
+    return true;
+}
+
+std::uint16_t key_read() {
+    g_idle_polling = false;
+    if (!g_backend.key_peek) pc::exit(0);
+    present();
+    std::uint16_t word = 0;
+    for (;;) {
+        if (!g_backend.key_peek(word, 60000)) continue;
+        if (g_backend.key_pop) g_backend.key_pop();
+        if (word != 0) return word;  // the empty Ctrl-Break word is dropped
+    }
+}
+
+std::int64_t monotonic_us() {
+    if (g_backend.monotonic_us) return g_backend.monotonic_us();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void sleep_ms(unsigned ms) {
+    g_idle_polling = false;
+    if (ms == 0) return;
+    present();
+    if (g_backend.sleep_us) g_backend.sleep_us(static_cast<std::int64_t>(ms) * 1000);
+}
+
+std::uint32_t ticks() {
+    std::int64_t day_us = services_local_us() % 86400000000LL;
+    if (day_us < 0) day_us += 86400000000LL;
+    return static_cast<std::uint32_t>(day_us * 1193180 / kUsPerTickNum);
+}
+
+std::int64_t calendar_seconds() {
+    if (g_backend.local_us) return g_backend.local_us() / 1000000;
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+LocalTime local_time() {
+    std::int64_t us = services_local_us();
+    std::int64_t days = us / 86400000000LL;
+    std::int64_t day_us = us % 86400000000LL;
+    if (day_us < 0) { day_us += 86400000000LL; --days; }
+    // Civil date from days since 1970-01-01 (Howard Hinnant's algorithm).
+    std::int64_t z = days + 719468;
+    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    std::int64_t doe = z - era * 146097;
+    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    std::int64_t mp = (5 * doy + 2) / 153;
+    LocalTime t{};
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
+    std::int64_t secs = day_us / 1000000;
+    t.hour = static_cast<int>(secs / 3600);
+    t.minute = static_cast<int>(secs / 60 % 60);
+    t.second = static_cast<int>(secs % 60);
+    t.hundredths = static_cast<int>(day_us / 10000 % 100);
+    t.weekday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+    return t;
+}
+
+void write_stdout(std::string_view bytes) {
+    if (g_backend.stdout_raw) {
+        g_backend.stdout_raw(bytes);
+        return;
+    }
+    services_tty_write(bytes);
+}
+
+void exit(int status) {
+    if (g_backend.exit) g_backend.exit(status & 0xFF);
+    std::_Exit(status & 0xFF);
+}
+
+}  // namespace pc

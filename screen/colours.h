@@ -1,0 +1,22 @@
+// The process-wide colour set and the 14-byte video file that fills it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct Colour_Set_Record {
+    std::uint8_t Normal, VidHigh, Reverse;
+    std::uint8_t Black, Blue, Green, Cyan, Red, Magenta, Brown, White;
+    std::uint8_t Spare_Attribute;
+    std::uint8_t Current_Background;
+    std::uint8_t Snow_Checking;
+    std::uint16_t Video_Segment;
+};
+
+extern Colour_Set_Record Colour_Set;
+
+constexpr int Video_File_Bytes = 14;
+
+// Detects the display, sets the defaults and, on a colour screen with a
+// non-empty name, reads the video file over them.
+void Load_Video_File(std::string_view name);

@@ -1,0 +1,41 @@
+// Keyboard input: key codes, the key reader and the program's hooks.
+#pragma once
+
+#include <cstdint>
+
+// Key codes: the character byte when nonzero, else minus the scan code.
+enum Key_Code : std::int16_t {
+    Key_Backspace = 8,
+    Key_Tab = 9,
+    Key_Enter = 13,
+    Key_Esc = 27,
+    Key_Ctrl_Backspace = 127,
+    Key_F1 = -59,
+    Key_F2 = -60,
+    Key_F3 = -61,
+    Key_F4 = -62,
+    Key_Home = -71,
+    Key_Up = -72,
+    Key_PgUp = -73,
+    Key_Left = -75,
+    Key_Right = -77,
+    Key_End = -79,
+    Key_Down = -80,
+    Key_PgDn = -81,
+    Key_Ins = -82,
+    Key_Del = -83,
+};
+
+extern std::int16_t Last_Key;
+
+// Hooks, bound once by each program's main; null means the library default.
+extern std::int16_t (*Pending_Key_Hook)();
+extern void (*Idle_Hook)();
+extern bool (*Key_Filter_Hook)();
+
+std::int16_t Read_Key();    // waits; no hooks; Last_Key untouched
+std::int16_t Key_Ready();   // 0 when no key waits; the key stays queued
+std::int16_t Get_Key();     // the reader every list, field and pop-up uses
+
+// Library state back to program start (Last_Key 0, default hooks).
+void Reset_Keyboard();

@@ -1,0 +1,29 @@
+// The DOS services the rest of the system uses: clock and date, files,
+// standard output and the exit status.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::uint32_t Bios_Ticks();          // ticks since midnight, ~18.2 a second
+constexpr std::uint32_t Ticks_Per_Day = 0x1800B0;
+void Dos_Date(int& year, int& month, int& day);
+void Dos_Time(int& hour, int& minute, int& second, int& hundredths);
+std::int64_t Calendar_Time();        // seconds since 1970, as time()
+
+enum class File_Result { Ok, Not_Found, Is_Directory, Not_Regular, Too_Large, Denied, Io_Error };
+const char* File_Result_Text(File_Result result);
+
+// Whole file into out, at most cap bytes. state_file: regular files only,
+// never blocking on a FIFO or a device.
+File_Result Read_Whole_File(std::string_view name, std::string& out, std::size_t cap,
+                            bool state_file);
+// Whole or not at all; never through a planted symbolic link.
+File_Result Write_Whole_File(std::string_view name, std::string_view data);
+bool Delete_File(std::string_view name);
+bool File_Exists(std::string_view name);
+
+void Write_Stdout(std::string_view text);
+[[noreturn]] void Exit_Program(int status);
