@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -56,8 +57,10 @@ std::string resolve_name(std::string_view name) {
     return found;
 }
 
-FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
-                     bool regular_only) {
+namespace {
+
+FileStatus files_read(std::string_view name, std::string& out, std::size_t cap,
+                      bool regular_only, bool head_only) {
     out.clear();
     std::string path = resolve_name(name);
     if (path.empty()) return FileStatus::NotFound;
@@ -69,9 +72,10 @@ FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
     if (::fstat(file.fd, &st) != 0) return FileStatus::IoError;
     if (S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
     if (regular_only && !S_ISREG(st.st_mode)) return FileStatus::NotRegular;
-    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > cap)
+    if (!head_only && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > cap)
         return FileStatus::TooLarge;
-    if (S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
+    if (S_ISREG(st.st_mode))
+        out.reserve(std::min(cap, static_cast<std::size_t>(st.st_size)));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(file.fd, buffer, sizeof buffer);
@@ -82,12 +86,28 @@ FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
         }
         if (n == 0) break;
         if (out.size() + static_cast<std::size_t>(n) > cap) {
+            if (head_only) {
+                out.append(buffer, cap - out.size());
+                break;
+            }
             out.clear();
             return FileStatus::TooLarge;
         }
         out.append(buffer, static_cast<std::size_t>(n));
     }
     return FileStatus::Ok;
+}
+
+}  // namespace
+
+FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
+                     bool regular_only) {
+    return files_read(name, out, cap, regular_only, false);
+}
+
+FileStatus read_file_head(std::string_view name, std::string& out, std::size_t bytes,
+                          bool regular_only) {
+    return files_read(name, out, bytes, regular_only, true);
 }
 
 FileStatus write_file_atomic(std::string_view name, std::string_view data) {

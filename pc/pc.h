@@ -70,6 +70,9 @@ FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
                      bool regular_only);
 // Written whole or not at all: a temporary file, then rename. Never follows
 // a symbolic link planted under the name.
+// The first bytes of a file, however long it is.
+FileStatus read_file_head(std::string_view name, std::string& out, std::size_t bytes,
+                          bool regular_only);
 FileStatus write_file_atomic(std::string_view name, std::string_view data);
 bool delete_file(std::string_view name);
 bool file_exists(std::string_view name);

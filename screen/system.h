@@ -20,6 +20,9 @@ const char* File_Result_Text(File_Result result);
 // never blocking on a FIFO or a device.
 File_Result Read_Whole_File(std::string_view name, std::string& out, std::size_t cap,
                             bool state_file);
+// The first bytes of a file (all of a shorter one), however long it is.
+File_Result Read_File_Head(std::string_view name, std::string& out, std::size_t bytes,
+                           bool state_file);
 // Whole or not at all; never through a planted symbolic link.
 File_Result Write_Whole_File(std::string_view name, std::string_view data);
 bool Delete_File(std::string_view name);

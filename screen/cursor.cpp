@@ -1,0 +1,25 @@
+// The cursor, through the BIOS video services.
+#include "pc/pc.h"
+#include "screen/output.h"
+
+void Set_Cursor(int column, int row) { pc::set_cursor(column - 1, row - 1); }
+
+int Cursor_Row() {
+    int column, row;
+    pc::get_cursor(column, row);
+    return row + 1;
+}
+
+int Cursor_Column() {
+    int column, row;
+    pc::get_cursor(column, row);
+    return column + 1;
+}
+
+std::uint16_t Hide_Cursor() {
+    std::uint16_t shape = pc::cursor_shape();
+    pc::set_cursor_shape(0x2000);
+    return shape;
+}
+
+void Set_Cursor_Shape(std::uint16_t shape) { pc::set_cursor_shape(shape); }

@@ -1,0 +1,3 @@
+#include "screen/generation.h"
+
+Generation Library_Generation = Generation::Menu_Program;

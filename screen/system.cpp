@@ -1,0 +1,69 @@
+// The DOS services that the rest of the system reaches through the library.
+#include "screen/system.h"
+
+#include "pc/pc.h"
+
+std::uint32_t Bios_Ticks() { return pc::ticks(); }
+
+void Dos_Date(int& year, int& month, int& day) {
+    pc::LocalTime t = pc::local_time();
+    year = t.year;
+    month = t.month;
+    day = t.day;
+}
+
+void Dos_Time(int& hour, int& minute, int& second, int& hundredths) {
+    pc::LocalTime t = pc::local_time();
+    hour = t.hour;
+    minute = t.minute;
+    second = t.second;
+    hundredths = t.hundredths;
+}
+
+std::int64_t Calendar_Time() { return pc::calendar_seconds(); }
+
+static File_Result system_result(pc::FileStatus status) {
+    switch (status) {
+    case pc::FileStatus::Ok: return File_Result::Ok;
+    case pc::FileStatus::NotFound: return File_Result::Not_Found;
+    case pc::FileStatus::IsDirectory: return File_Result::Is_Directory;
+    case pc::FileStatus::NotRegular: return File_Result::Not_Regular;
+    case pc::FileStatus::TooLarge: return File_Result::Too_Large;
+    case pc::FileStatus::Denied: return File_Result::Denied;
+    case pc::FileStatus::IoError: return File_Result::Io_Error;
+    }
+    return File_Result::Io_Error;
+}
+
+const char* File_Result_Text(File_Result result) {
+    switch (result) {
+    case File_Result::Ok: return "ok";
+    case File_Result::Not_Found: return "no such file";
+    case File_Result::Is_Directory: return "it is a directory";
+    case File_Result::Not_Regular: return "not a regular file";
+    case File_Result::Too_Large: return "file too large";
+    case File_Result::Denied: return "permission denied";
+    case File_Result::Io_Error: return "input/output error";
+    }
+    return "error";
+}
+
+File_Result Read_Whole_File(std::string_view name, std::string& out, std::size_t cap,
+                            bool state_file) {
+    return system_result(pc::read_file(name, out, cap, state_file));
+}
+
+File_Result Read_File_Head(std::string_view name, std::string& out, std::size_t bytes,
+                           bool state_file) {
+    return system_result(pc::read_file_head(name, out, bytes, state_file));
+}
+
+File_Result Write_Whole_File(std::string_view name, std::string_view data) {
+    return system_result(pc::write_file_atomic(name, data));
+}
+
+bool Delete_File(std::string_view name) { return pc::delete_file(name); }
+bool File_Exists(std::string_view name) { return pc::file_exists(name); }
+
+void Write_Stdout(std::string_view text) { pc::write_stdout(text); }
+void Exit_Program(int status) { pc::exit(status); }
