@@ -1,0 +1,66 @@
+#include "menu/zorbel.h"
+
+#include <string>
+
+#include "menu/history.h"
+#include "menu/idle.h"
+#include "menu/menu_tree.h"
+#include "menu/show_menu.h"
+#include "screen/colours.h"
+#include "screen/critical.h"
+#include "screen/generation.h"
+#include "screen/keyboard.h"
+#include "screen/output.h"
+#include "screen/system.h"
+#include "screen/timing.h"
+
+namespace {
+
+// Far beyond any hand-written menu; a larger file is refused with a message
+// rather than read into memory.
+constexpr std::size_t Menu_File_Cap = 4 * 1024 * 1024;
+
+void zorbel_reset() {
+    Library_Generation = Generation::Menu_Program;
+    Reset_Keyboard();
+    Pending_Key_Hook = Replay_Key;
+    Idle_Hook = Idle_Clock;
+    Menu_Tree.clear();
+    Reset_History();
+    Reset_Menu_Depth();
+}
+
+[[noreturn]] void zorbel_refuse_file(const std::string& message, bool with_usage) {
+    Write_Stdout(message);
+    Get_Key();
+    if (with_usage) Show_Usage();
+    Exit_Program(0);
+}
+
+}  // namespace
+
+int Zorbel_Main(int argc, const char* const* argv) {
+    zorbel_reset();
+    Calibrate_Delay();
+    Load_Video_File("Zorbel.VID");
+    Install_Critical_Handler();
+    Clear_Screen();
+    History.fill(0);
+    if (argc != 2) {
+        Show_Usage();
+        return 0;
+    }
+    const std::string name = Shown_Text(argv[1]);
+    std::string bytes;
+    const File_Result read = Read_Whole_File(argv[1], bytes, Menu_File_Cap, false);
+    if (read == File_Result::Too_Large)
+        zorbel_refuse_file("Menu file " + name + " is larger than 4 MB.\n", false);
+    if (read != File_Result::Ok) zorbel_refuse_file("Unable to open menu file " + name + ".\n", true);
+    Load_Menu(bytes);
+    bytes = std::string();
+    Title_Screen();
+    if (File_Exists(History_File_Name)) Replaying = 1;
+    if (!Menu_Tree.empty()) Show_Menu(Menu_Tree.front(), Menu_Tree.front());
+    Clear_Screen();
+    return 0;
+}

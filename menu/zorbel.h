@@ -1,0 +1,12 @@
+// The menu program: started with a menu file, it ends with the chosen
+// line's number as exit status.
+#pragma once
+
+// Runs the whole program; every global starts afresh, so it may run many
+// times in one process.
+int Zorbel_Main(int argc, const char* const* argv);
+
+// The command-line help on standard output, with its wait for a key.
+void Show_Usage();
+// The patterned backdrop with the title, the rights line and the key hint.
+void Title_Screen();
