@@ -1,0 +1,117 @@
+// The emulated PC's shared services on the headless backend: files, the
+// clock, teletype output.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "pc/scripted/scripted.h"
+
+namespace {
+
+std::string slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PcTest : public ::testing::Test {
+protected:
+    void SetUp() override { pc::scripted::start(); }
+};
+
+TEST_F(PcTest, NamesAreNotCaseSignificant) {
+    std::ofstream("ZORBEL.HST") << "x";
+    EXPECT_TRUE(pc::file_exists("Zorbel.Hst"));
+    EXPECT_EQ(pc::resolve_name("zorbel.hst"), "ZORBEL.HST");
+    std::string data;
+    EXPECT_EQ(pc::read_file("zorbel.HST", data, 100, true), pc::FileStatus::Ok);
+    EXPECT_EQ(data, "x");
+    EXPECT_EQ(pc::write_file_atomic("Zorbel.hst", "new"), pc::FileStatus::Ok);
+    EXPECT_EQ(slurp("ZORBEL.HST"), "new");
+    EXPECT_TRUE(pc::delete_file("zorbel.hst"));
+    EXPECT_FALSE(pc::file_exists("ZORBEL.HST"));
+}
+
+TEST_F(PcTest, AtomicWriteReplacesAPlantedLinkNotItsTarget) {
+    std::ofstream("victim") << "keep";
+    ASSERT_EQ(::symlink("victim", "state.hst"), 0);
+    EXPECT_EQ(pc::write_file_atomic("state.hst", "data"), pc::FileStatus::Ok);
+    EXPECT_EQ(slurp("victim"), "keep");
+    EXPECT_EQ(slurp("state.hst"), "data");
+    struct stat st {};
+    ASSERT_EQ(::lstat("state.hst", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST_F(PcTest, FailedWriteLeavesTheOldFileWhole) {
+    std::ofstream("keep.hst") << "old contents";
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    std::ofstream("sub/file") << "old";
+    ASSERT_EQ(::chmod("sub", 0555), 0);
+    if (::geteuid() != 0) {   // root writes anywhere
+        EXPECT_NE(pc::write_file_atomic("sub/file", "new"), pc::FileStatus::Ok);
+        EXPECT_EQ(slurp("sub/file"), "old");
+    }
+    ::chmod("sub", 0755);
+    EXPECT_EQ(pc::write_file_atomic("sub", "x"), pc::FileStatus::IsDirectory);
+}
+
+TEST_F(PcTest, ReadRefusesWhatIsNotAFile) {
+    std::string data;
+    ASSERT_EQ(::mkdir("menu.dir", 0755), 0);
+    EXPECT_EQ(pc::read_file("menu.dir", data, 100, false), pc::FileStatus::IsDirectory);
+    ASSERT_EQ(::mkfifo("state.fifo", 0644), 0);
+    EXPECT_EQ(pc::read_file("state.fifo", data, 100, true), pc::FileStatus::NotRegular);
+    EXPECT_EQ(pc::read_file("absent", data, 100, false), pc::FileStatus::NotFound);
+    std::ofstream("big") << std::string(1000, 'b');
+    EXPECT_EQ(pc::read_file("big", data, 999, false), pc::FileStatus::TooLarge);
+    EXPECT_TRUE(data.empty());
+    EXPECT_EQ(pc::read_file_head("big", data, 10, true), pc::FileStatus::Ok);
+    EXPECT_EQ(data, std::string(10, 'b'));
+}
+
+TEST_F(PcTest, TicksAndDateFollowTheVirtualClock) {
+    pc::scripted::set_local_time(2000, 1, 1, 0, 0, 0);
+    EXPECT_EQ(pc::ticks(), 0u);
+    pc::LocalTime t = pc::local_time();
+    EXPECT_EQ(t.year, 2000);
+    EXPECT_EQ(t.weekday, 6);   // a Saturday
+    pc::scripted::set_local_time(2026, 12, 16, 23, 59, 59, 99);
+    EXPECT_LT(pc::ticks(), pc::kTicksPerDay);
+    EXPECT_GT(pc::ticks(), pc::kTicksPerDay - 20);
+    pc::scripted::advance_ms(20);
+    EXPECT_LT(pc::ticks(), 2u);   // wrapped at midnight
+    t = pc::local_time();
+    EXPECT_EQ(t.month, 12);
+    EXPECT_EQ(t.day, 17);
+    // One minute is 1092 ticks, as the BIOS counts them.
+    pc::scripted::set_local_time(2026, 12, 16, 10, 0, 0);
+    const std::uint32_t ten = pc::ticks();
+    pc::scripted::advance_ms(60000);
+    EXPECT_EQ(pc::ticks() - ten, 1092u);
+}
+
+TEST_F(PcTest, TeletypeOutputWhenStdoutIsTheScreen) {
+    pc::scripted::Options o;
+    o.stdout_is_screen = true;
+    pc::scripted::start(o);
+    pc::set_cursor(0, 23);
+    pc::write_stdout("ab\r\ncd");
+    EXPECT_EQ(pc::scripted::text_at(1, 24, 2), "ab");
+    EXPECT_EQ(pc::scripted::text_at(1, 25, 2), "cd");
+    pc::write_stdout("\r\nef");   // the last line scrolls up
+    EXPECT_EQ(pc::scripted::text_at(1, 23, 2), "ab");
+    EXPECT_EQ(pc::scripted::text_at(1, 24, 2), "cd");
+    EXPECT_EQ(pc::scripted::text_at(1, 25, 2), "ef");
+    EXPECT_EQ(pc::scripted::text_at(1, 1, 2), "  ");
+}
+
+TEST_F(PcTest, StdoutIsCapturedWhenRedirected) {
+    pc::write_stdout("hello\n");
+    EXPECT_EQ(pc::scripted::captured_stdout(), "hello\n");
+    EXPECT_EQ(pc::scripted::text_at(1, 1, 5), "     ");
+}
+
+}  // namespace
