@@ -1,6 +1,8 @@
 // Direct screen output, areas, the cursor and the message line.
 #include <string>
+#include <vector>
 
+#include "screen/text.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -243,6 +245,51 @@ TEST_F(OutputTest, SnowCheckingValues) {
         Move_Video(b, b + 1, 1);
         EXPECT_EQ(pc::status_port_reads() > before, c.move_waits) << int(c.snow);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class SetupMessageTest : public ScreenTest {
+protected:
+    void SetUp() override { Start(pc::scripted::Options{}, Generation::Setup_Program); }
+};
+
+TEST_F(SetupMessageTest, SlideMessageMeetsInTheMiddle) {
+    const std::int64_t start = pc::scripted::now_us();
+    Slide_Message("Saved");
+    EXPECT_EQ(pc::scripted::text_at(1, 25, 80), Center_Text("Saved", 80));
+    EXPECT_EQ(pc::scripted::attr_at(1, 25), Colour_Set.Reverse);
+    EXPECT_EQ(pc::scripted::now_us() - start, 40 * 18000);
+    Slide_Message("");
+    EXPECT_EQ(pc::scripted::text_at(1, 25, 80), std::string(80, ' '));
+}
+
+TEST_F(SetupMessageTest, SlideMessageHalvesComeFromTheEdges) {
+    std::string line;
+    for (int i = 0; i < 80; ++i) line += static_cast<char>('A' + i % 26);
+    std::vector<std::string> frames;
+    pc::scripted::on_present([&] { frames.push_back(pc::scripted::text_at(1, 25, 80)); });
+    Slide_Message(line);
+    ASSERT_EQ(frames.size(), 40u);
+    // After step k the outer k characters of each half stand at the edges.
+    for (std::size_t k = 1; k <= 40; ++k) {
+        const std::string& f = frames[k - 1];
+        EXPECT_EQ(f.substr(0, k), line.substr(40 - k, k)) << k;
+        EXPECT_EQ(f.substr(80 - k, k), line.substr(40, k)) << k;
+    }
+}
+
+TEST_F(SetupMessageTest, FatalMessageSirensAndExitsWithZero) {
+    int status = pc::scripted::run([] {
+        Fatal_Message("Disk full");
+        return 99;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(pc::scripted::row_text(25).find("Disk full"), std::string::npos);
+    EXPECT_GT(pc::scripted::tones().size(), 100u);
+    EXPECT_EQ(pc::speaker_divisor(), 0);
 }
 
 }  // namespace

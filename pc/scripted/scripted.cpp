@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "pc/cp437.h"
+#include "pc/scan_codes.h"
 
 namespace pc::scripted {
 
@@ -30,26 +31,6 @@ std::vector<Tone> g_tones;
 std::string g_stdout;
 std::string g_directory;
 
-// Scan codes for the keys the programs use, by the character they carry.
-std::uint8_t scripted_scan_for_char(std::uint8_t ch) {
-    static const char* const rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "zxcvbnm,./"};
-    static const std::uint8_t starts[] = {0x02, 0x10, 0x1E, 0x2C};
-    switch (ch) {
-    case 8: return 0x0E;
-    case 9: return 0x0F;
-    case 13: return 0x1C;
-    case 27: return 0x01;
-    case ' ': return 0x39;
-    case 127: return 0x0E;
-    default: break;
-    }
-    std::uint8_t lower = (ch >= 'A' && ch <= 'Z') ? static_cast<std::uint8_t>(ch + 32) : ch;
-    for (int r = 0; r < 4; ++r)
-        for (int i = 0; rows[r][i]; ++i)
-            if (static_cast<std::uint8_t>(rows[r][i]) == lower) return static_cast<std::uint8_t>(starts[r] + i);
-    return 0;   // Alt+keypad characters carry no scan code
-}
-
 std::int64_t scripted_days_from_civil(int y, int m, int d) {
     y -= m <= 2;
     const int era = (y >= 0 ? y : y - 399) / 400;
@@ -59,7 +40,12 @@ std::int64_t scripted_days_from_civil(int y, int m, int d) {
     return static_cast<std::int64_t>(era) * 146097 + doe - 719468;
 }
 
-void scripted_present() { ++g_presents; }
+std::function<void()> g_present_observer;
+
+void scripted_present() {
+    ++g_presents;
+    if (g_present_observer) g_present_observer();
+}
 
 bool scripted_key_peek(std::uint16_t& word, int wait_ms) {
     std::int64_t wait_us = static_cast<std::int64_t>(wait_ms) * 1000;
@@ -110,6 +96,7 @@ void start(const Options& options) {
     g_now_us = 0;
     g_exhausted = false;
     g_presents = 0;
+    g_present_observer = nullptr;
     g_tones.clear();
     g_stdout.clear();
     set_local_time(options.year, options.month, options.day, options.hour, options.minute,
@@ -142,8 +129,7 @@ std::string directory() { return g_directory; }
 
 std::uint16_t word_for_code(int code) {
     if (code < 0) return static_cast<std::uint16_t>((-code & 0xFF) << 8);
-    std::uint8_t ch = static_cast<std::uint8_t>(code);
-    return static_cast<std::uint16_t>(scripted_scan_for_char(ch) << 8 | ch);
+    return word_for_char(static_cast<std::uint8_t>(code));
 }
 
 void push_key(int code) { g_keys.push_back({word_for_code(code), 0}); }
@@ -197,6 +183,7 @@ std::string render() {
 }
 
 int present_count() { return g_presents; }
+void on_present(std::function<void()> observer) { g_present_observer = std::move(observer); }
 const std::vector<Tone>& tones() { return g_tones; }
 const std::string& captured_stdout() { return g_stdout; }
 

@@ -63,6 +63,8 @@ std::string row_text(int row);                // 80 glyphs as UTF-8
 std::string text_at(int column, int row, int width);   // raw bytes
 std::string render();                         // 25 lines of UTF-8, for messages
 int present_count();
+// Called at every wait point, where the real terminal would draw.
+void on_present(std::function<void()> observer);
 
 // ---- Sound --------------------------------------------------------------------
 struct Tone {
