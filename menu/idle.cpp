@@ -1,6 +1,79 @@
-// Placeholder until the idle clock lands: the hook returns at once.
+// The menu program's idle hook: date and time on line 25 where the line is
+// free, and the screen blanker after three minutes without a key.
 #include "menu/idle.h"
 
-void Idle_Clock() {}
-void Screen_Blanker() {}
-std::string Time_Text(int) { return {}; }
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dates/dates.h"
+#include "screen/keyboard.h"
+#include "screen/output.h"
+#include "screen/system.h"
+
+namespace {
+
+constexpr std::uint32_t Idle_Timeout = 3 * 1092;   // ticks: three minutes
+
+using Clock_Line = std::array<std::uint8_t, 160>;
+
+// The character line 25 held at column 1 when the date was last put there;
+// once the date shows, column 1 no longer tells what the free cells hold.
+std::uint8_t Clock_Fill = ' ';
+
+std::uint8_t& clock_cell(Clock_Line& line, int column) {
+    return line[static_cast<std::size_t>(column - 1) * 2];
+}
+
+bool clock_cells_hold(Clock_Line& line, int first, int count, std::uint8_t character) {
+    for (int c = first; c < first + count; ++c)
+        if (clock_cell(line, c) != character) return false;
+    return true;
+}
+
+void clock_write(Clock_Line& line, int first, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        clock_cell(line, first + static_cast<int>(i)) = static_cast<std::uint8_t>(text[i]);
+}
+
+// Date at columns 1-8 and time ending at column 80, each only where its
+// cells are free or already hold it. Only character bytes change.
+void clock_show(Clock_Line& line) {
+    if (clock_cell(line, 3) != '/') Clock_Fill = clock_cell(line, 1);
+    const std::string date = Today_Text();
+    if (clock_cells_hold(line, 1, 8, Clock_Fill) || clock_cell(line, 3) == '/')
+        clock_write(line, 1, date);
+
+    const std::string time = Time_Text(4);
+    const int first = 81 - static_cast<int>(time.size());
+    const bool shown = clock_cell(line, 75) == ':';
+    if (clock_cells_hold(line, first, 81 - first, clock_cell(line, first)) || shown) {
+        // An hour of 10 to 12 left its first digit in column 73.
+        const bool long_shown = shown && clock_cell(line, 73) == '1' &&
+                                clock_cell(line, 74) >= '0' && clock_cell(line, 74) <= '9';
+        if (first == 74 && long_shown) clock_cell(line, 73) = Clock_Fill;
+        clock_write(line, first, time);
+    }
+}
+
+// Ticks since start on the BIOS count, which wraps at midnight.
+std::uint32_t idle_elapsed(std::uint32_t start) {
+    const std::uint32_t now = Bios_Ticks();
+    return now >= start ? now - start : now + Ticks_Per_Day - start;
+}
+
+}  // namespace
+
+void Idle_Clock() {
+    const std::uint32_t start = Bios_Ticks();
+    while (Key_Ready() == 0) {
+        Clock_Line line{};
+        Save_Area(1, 25, 80, 1, line);
+        clock_show(line);
+        Restore_Area(1, 25, 80, 1, line);
+        if (idle_elapsed(start) > Idle_Timeout) {
+            Screen_Blanker();
+            return;
+        }
+    }
+}
