@@ -1,0 +1,127 @@
+// The terminal backend's start, exit, clock, speaker and standard output.
+#include <errno.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "pc/pc.h"
+#include "pc/terminal/backend.h"
+#include "pc/terminal/terminal.h"
+#include "pc/terminal/tty.h"
+
+namespace pc::terminal {
+
+Caps g_caps;
+
+namespace {
+
+bool g_console_speaker = false;   // a Linux virtual console sounds real tones
+bool g_sounding = false;
+constexpr std::uint16_t kClickDivisor = 1193180 / 8000;
+
+std::int64_t backend_local_us() {
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    tm local{};
+    localtime_r(&tv.tv_sec, &local);
+    return (static_cast<std::int64_t>(tv.tv_sec) + local.tm_gmtoff) * 1000000 + tv.tv_usec;
+}
+
+void backend_present() { presenter_draw(true); }
+
+// Without a console speaker each sounding span rings the bell once; the
+// key click stays silent.
+void backend_tone(std::uint16_t divisor) {
+    if (g_console_speaker) {
+        ioctl(tty_fd(), KIOCSOUND, static_cast<unsigned long>(divisor));
+        return;
+    }
+    if (divisor == 0) {
+        g_sounding = false;
+    } else if (!g_sounding && divisor != kClickDivisor) {
+        g_sounding = true;
+        tty_write("\a");
+    }
+}
+
+void backend_stdout(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+        else if (!(n < 0 && errno == EINTR)) return;   // the write fails, the program goes on
+    }
+}
+
+[[noreturn]] void backend_fail(const std::string& error) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    std::_Exit(0);
+}
+
+// What restore writes: plain colours, the normal character set and a
+// visible cursor.
+std::string backend_reset_bytes() {
+    std::string reset = "\x1b[0m";
+    reset += g_caps.rmacs;
+    reset += g_caps.cnorm;
+    return reset;
+}
+
+}  // namespace
+
+std::int64_t backend_now_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void backend_handle_signals() {
+    SignalEvents events = tty_take_signals();
+    if (events.quit) backend_exit(0);
+    if (events.continued) presenter_invalidate();
+    if (events.resized || events.continued) {
+        // A resize may reflow or clear what the terminal showed.
+        presenter_invalidate();
+        presenter_draw(true);
+    }
+}
+
+void backend_exit(int status) {
+    presenter_draw(false);
+    if (g_console_speaker) ioctl(tty_fd(), KIOCSOUND, 0UL);
+    tty_restore();
+    std::_Exit(status & 0xFF);
+}
+
+void start() {
+    std::string error;
+    if (!tty_open(error) || !load_caps(tty_fd(), g_caps, error)) backend_fail(error);
+    tty_set_reset(backend_reset_bytes());
+    tty_install_signals();
+    if (!tty_enter_raw()) backend_fail("cannot set the modes of the terminal (TERM='" + g_caps.term + "')");
+    if (!g_caps.enacs.empty()) tty_write(g_caps.enacs);
+    g_console_speaker = ioctl(tty_fd(), KIOCSOUND, 0UL) == 0;
+    presenter_start();
+
+    Backend b;
+    bool mono = g_caps.depth == ColourDepth::Mono;
+    b.mode = mono ? 7 : 3;
+    b.vga = !mono;
+    b.display_code = mono ? 0x01 : 0x08;
+    b.present = backend_present;
+    b.key_peek = input_key_peek;
+    b.key_pop = input_key_pop;
+    b.monotonic_us = backend_now_us;
+    b.local_us = backend_local_us;
+    b.sleep_us = input_sleep_us;
+    b.tone = backend_tone;
+    b.stdout_raw = tty_is_ours(STDOUT_FILENO) ? nullptr : backend_stdout;
+    b.exit = backend_exit;
+    install_backend(b);
+    reset_machine();
+}
+
+}  // namespace pc::terminal

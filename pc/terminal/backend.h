@@ -1,0 +1,32 @@
+// Pieces of the terminal backend that call each other across files.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/terminal/caps.h"
+
+namespace pc::terminal {
+
+extern Caps g_caps;
+
+// Presenter: draws what changed. may_wait: a too-small terminal shows its
+// notice and the program waits here until it is resized.
+void presenter_start();
+void presenter_draw(bool may_wait);
+void presenter_invalidate();
+
+// Input: the keyboard side of the backend.
+bool input_key_peek(std::uint16_t& word, int wait_ms);
+void input_key_pop();
+void input_sleep_us(std::int64_t us);
+// Reads and drops whatever was typed (while the program cannot use it);
+// false when the terminal is gone.
+bool input_discard();
+
+// Acts on signals that came: quit ends the program, resize and continue
+// redraw. Returns true when the screen must be drawn again.
+void backend_handle_signals();
+[[noreturn]] void backend_exit(int status);
+std::int64_t backend_now_us();
+
+}  // namespace pc::terminal

@@ -1,0 +1,75 @@
+#include "pc/terminal/caps.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <term.h>
+#include <termios.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+namespace pc::terminal {
+
+namespace {
+
+std::string caps_string(const char* name) {
+    char* value = tigetstr(name);
+    if (!value || value == reinterpret_cast<char*>(-1)) return {};
+    return value;
+}
+
+ColourDepth caps_depth() {
+    const char* no_color = std::getenv("NO_COLOR");
+    if (no_color && *no_color) return ColourDepth::Mono;
+    int colours = tigetnum("colors");
+    if (colours >= 16) return ColourDepth::Sixteen;
+    if (colours >= 8) return ColourDepth::Eight;
+    return ColourDepth::Mono;
+}
+
+}  // namespace
+
+bool load_caps(int fd, Caps& caps, std::string& error) {
+    const char* term = std::getenv("TERM");
+    caps.term = term ? term : "";
+    int status = 0;
+    if (caps.term.empty() || setupterm(nullptr, fd, &status) != OK) {
+        error = "cannot use the terminal: no terminfo description for TERM='" + caps.term + "'";
+        return false;
+    }
+    if (caps_string("cup").empty()) {
+        error = "cannot use the terminal: TERM='" + caps.term + "' cannot move the cursor";
+        del_curterm(cur_term);
+        return false;
+    }
+    caps.depth = caps_depth();
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    caps.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
+    caps.civis = caps_string("civis");
+    caps.cnorm = caps_string("cnorm");
+    std::string acsc;
+    if (!caps.utf8) {
+        caps.smacs = caps_string("smacs");
+        caps.rmacs = caps_string("rmacs");
+        if (!caps.smacs.empty() && !caps.rmacs.empty()) {
+            acsc = caps_string("acsc");
+            caps.enacs = caps_string("enacs");
+        }
+    }
+    caps.glyphs = make_glyphs(caps.utf8, acsc, codeset);
+
+    caps.keys.utf8 = caps.utf8;
+    for (const KeyCapability& cap : key_capabilities()) {
+        std::string seq = caps_string(cap.name);
+        if (seq.size() > 1 && seq[0] == '\x1b') caps.keys.sequences.emplace_back(seq, cap.word);
+    }
+    termios attributes{};
+    int verase = tcgetattr(fd, &attributes) == 0 ? attributes.c_cc[VERASE] : -1;
+    caps.keys.erase = choose_erase(verase, caps_string("kbs"));
+    del_curterm(cur_term);
+    return true;
+}
+
+}  // namespace pc::terminal

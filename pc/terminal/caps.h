@@ -1,0 +1,26 @@
+// What this terminal can do, read once from its terminfo description.
+#pragma once
+
+#include <string>
+
+#include "pc/terminal/attributes.h"
+#include "pc/terminal/glyphs.h"
+#include "pc/terminal/keys.h"
+
+namespace pc::terminal {
+
+struct Caps {
+    std::string term;            // $TERM, for messages
+    ColourDepth depth = ColourDepth::Sixteen;
+    bool utf8 = true;
+    std::string civis, cnorm;    // cursor off / on
+    std::string smacs, rmacs, enacs;
+    Glyphs glyphs;
+    KeyMap keys;
+};
+
+// Reads the description of $TERM for fd; false with a message naming
+// $TERM when the terminal cannot show the screen.
+bool load_caps(int fd, Caps& caps, std::string& error);
+
+}  // namespace pc::terminal

@@ -1,0 +1,107 @@
+// Waiting for and reading keys: one poll() on the terminal and the signal
+// pipe, with the Esc deadline folded into its timeout.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <string>
+
+#include "pc/terminal/backend.h"
+#include "pc/terminal/tty.h"
+
+namespace pc::terminal {
+
+namespace {
+
+// A lone Esc is told from the start of a sequence within this time.
+constexpr std::int64_t kEscDeadlineUs = 25000;
+
+std::string g_pending;               // bytes read, not yet decoded
+std::deque<std::uint16_t> g_keys;    // decoded words, oldest first
+std::int64_t g_esc_deadline_us = -1; // set while a partial sequence waits
+
+// Moves every complete key out of the pending bytes.
+void input_decode(std::int64_t now_us) {
+    while (!g_pending.empty()) {
+        bool expired = g_esc_deadline_us >= 0 && now_us >= g_esc_deadline_us;
+        KeyResult r = decode_key(g_pending, expired, g_caps.keys);
+        if (r.status == KeyStatus::NeedMore) {
+            if (g_esc_deadline_us < 0) g_esc_deadline_us = now_us + kEscDeadlineUs;
+            return;
+        }
+        g_esc_deadline_us = -1;
+        g_pending.erase(0, r.consumed);
+        if (r.status == KeyStatus::Complete) g_keys.push_back(r.word);
+    }
+}
+
+// Appends what the terminal has; false when it is gone (EOF, hang-up).
+bool input_read(std::string& into) {
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(tty_fd(), buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 && errno == EAGAIN;
+    }
+}
+
+int input_timeout_ms(std::int64_t until_us, std::int64_t now_us) {
+    if (until_us <= now_us) return 0;
+    return static_cast<int>(std::min<std::int64_t>((until_us - now_us + 999) / 1000, 60000));
+}
+
+}  // namespace
+
+bool input_key_peek(std::uint16_t& word, int wait_ms) {
+    std::int64_t deadline = backend_now_us() + static_cast<std::int64_t>(wait_ms) * 1000;
+    for (bool first = true;; first = false) {
+        backend_handle_signals();
+        std::int64_t now = backend_now_us();
+        input_decode(now);
+        if (!g_keys.empty()) {
+            word = g_keys.front();
+            return true;
+        }
+        if (!first && now >= deadline) return false;
+        std::int64_t until = deadline;
+        if (g_esc_deadline_us >= 0) until = std::min(until, g_esc_deadline_us);
+        pollfd fds[2] = {{tty_fd(), POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
+        int ready = ::poll(fds, 2, input_timeout_ms(until, now));
+        if (ready > 0 && fds[0].revents) {
+            // POLLHUP with nothing left to read is the terminal going away.
+            if (!input_read(g_pending)) backend_exit(0);
+        }
+    }
+}
+
+void input_key_pop() {
+    if (!g_keys.empty()) g_keys.pop_front();
+}
+
+bool input_discard() {
+    std::string dropped;
+    bool alive = input_read(dropped);
+    g_pending.clear();
+    g_keys.clear();
+    g_esc_deadline_us = -1;
+    return alive;
+}
+
+void input_sleep_us(std::int64_t us) {
+    std::int64_t deadline = backend_now_us() + us;
+    for (;;) {
+        backend_handle_signals();
+        std::int64_t now = backend_now_us();
+        if (now >= deadline) return;
+        pollfd fd{tty_signal_fd(), POLLIN, 0};
+        ::poll(&fd, 1, input_timeout_ms(deadline, now));
+    }
+}
+
+}  // namespace pc::terminal

@@ -1,0 +1,31 @@
+// The special keys of the PC keyboard and the escape-sequence forms that
+// terminals send for them.
+#pragma once
+
+#include <cstdint>
+
+namespace pc::terminal {
+
+// One row per key: its scan codes alone and with Shift, Ctrl and Alt
+// (character 0 in each), and how xterm-like terminals name it.
+struct SpecialKey {
+    const char* name;
+    char csi_final;        // CSI [1;m] final, 0 when none
+    int tilde;             // CSI n[;m] ~, 0 when none
+    std::uint8_t scan[4];  // plain, Shift, Ctrl, Alt
+};
+
+enum Modifier { kPlain = 0, kShift = 1, kCtrl = 2, kAlt = 3 };
+
+const SpecialKey* special_by_final(char final_byte);
+const SpecialKey* special_by_tilde(int number);
+const SpecialKey* special_by_name(const char* name);
+
+// The column of an xterm modifier parameter (1 + Shift 1 + Alt 2 + Ctrl 4).
+Modifier modifier_from_parameter(int parameter);
+
+inline std::uint16_t special_word(const SpecialKey& key, Modifier modifier) {
+    return static_cast<std::uint16_t>(key.scan[modifier] << 8);
+}
+
+}  // namespace pc::terminal

@@ -1,0 +1,172 @@
+#include "pc/terminal/keys.h"
+
+#include "pc/cp437.h"
+#include "pc/scan_codes.h"
+#include "pc/terminal/key_table.h"
+
+namespace pc::terminal {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+constexpr std::uint16_t kEscWord = 0x011B;
+constexpr std::uint16_t kBackspaceWord = 0x0E08;
+constexpr std::uint16_t kCtrlBackspaceWord = 0x0E7F;
+constexpr std::uint16_t kEnterWord = 0x1C0D;
+
+KeyResult keys_complete(std::uint16_t word, std::size_t consumed) {
+    return {KeyStatus::Complete, word, consumed};
+}
+KeyResult keys_none(std::size_t consumed) { return {KeyStatus::NotAKey, 0, consumed}; }
+KeyResult keys_need_more() { return {KeyStatus::NeedMore, 0, 0}; }
+
+// A partial sequence: wait for the rest, or after the deadline it was a lone Esc.
+KeyResult keys_partial(bool expired) {
+    return expired ? keys_complete(kEscWord, 1) : keys_need_more();
+}
+
+// Longest exact sequence of the terminal's description that starts pending;
+// prefix is set when pending could still grow into a longer one.
+const std::pair<std::string, std::uint16_t>* keys_match_table(std::string_view pending,
+                                                             const KeyMap& map, bool& prefix) {
+    const std::pair<std::string, std::uint16_t>* best = nullptr;
+    prefix = false;
+    for (const auto& entry : map.sequences) {
+        const std::string& seq = entry.first;
+        if (seq.empty()) continue;
+        if (pending.starts_with(seq)) {
+            if (!best || seq.size() > best->first.size()) best = &entry;
+        } else if (seq.size() > pending.size() && std::string_view(seq).starts_with(pending)) {
+            prefix = true;
+        }
+    }
+    return best;
+}
+
+// Numeric parameters of a CSI or SS3 body such as "1;5"; false on private
+// markers (mouse and other reports are not keys).
+bool keys_parameters(std::string_view body, int& first, int& second) {
+    first = 1;
+    second = 1;
+    int index = 0, value = -1;
+    for (char c : body) {
+        if (c >= '0' && c <= '9') {
+            value = (value < 0 ? 0 : value) * 10 + (c - '0');
+            if (value > 9999) return false;
+        } else if (c == ';') {
+            if (index == 0 && value >= 0) first = value;
+            if (index == 1 && value >= 0) second = value;
+            ++index;
+            value = -1;
+        } else {
+            return false;
+        }
+    }
+    if (index == 0 && value >= 0) first = value;
+    if (index == 1 && value >= 0) second = value;
+    return true;
+}
+
+// Pre: pending starts with ESC [.
+KeyResult keys_csi(std::string_view pending, bool expired) {
+    // The Linux console's F1..F5: ESC [ [ A..E.
+    if (pending.size() >= 3 && pending[2] == '[') {
+        if (pending.size() < 4) return keys_partial(expired);
+        char c = pending[3];
+        if (c >= 'A' && c <= 'E') {
+            static constexpr const char* kNames[] = {"F1", "F2", "F3", "F4", "F5"};
+            return keys_complete(special_word(*special_by_name(kNames[c - 'A']), kPlain), 4);
+        }
+        return keys_none(4);
+    }
+    std::size_t i = 2;
+    while (i < pending.size() && pending[i] >= 0x20 && pending[i] <= 0x3F) ++i;
+    if (i == pending.size()) return keys_partial(expired);
+    char final_byte = pending[i];
+    if (final_byte < 0x40 || final_byte > 0x7E) return keys_complete(kEscWord, 1);
+    std::size_t consumed = i + 1;
+    int first, second;
+    if (!keys_parameters(pending.substr(2, i - 2), first, second)) return keys_none(consumed);
+    const SpecialKey* key = final_byte == '~' ? special_by_tilde(first) : special_by_final(final_byte);
+    if (!key) return keys_none(consumed);
+    return keys_complete(special_word(*key, modifier_from_parameter(second)), consumed);
+}
+
+// Pre: pending starts with ESC O. Keypad-transmit cursor and F1..F4 keys,
+// with an optional modifier digit (ESC O 5 A).
+KeyResult keys_ss3(std::string_view pending, bool expired) {
+    std::size_t i = 2;
+    while (i < pending.size() && pending[i] >= '0' && pending[i] <= '9') ++i;
+    if (i == pending.size()) return keys_partial(expired);
+    char final_byte = pending[i];
+    int modifier = 1;
+    if (i > 2) modifier = pending[i - 1] - '0';
+    if (final_byte == 'M') return keys_complete(kEnterWord, i + 1);   // keypad Enter
+    const SpecialKey* key = final_byte >= 'A' && final_byte <= 'Z' ? special_by_final(final_byte) : nullptr;
+    if (!key) return keys_none(i + 1);
+    return keys_complete(special_word(*key, modifier_from_parameter(modifier)), i + 1);
+}
+
+// Pre: pending starts with ESC and no described sequence matched.
+KeyResult keys_escape(std::string_view pending, bool expired) {
+    if (pending.size() == 1) return keys_partial(expired);
+    char c = pending[1];
+    if (c == '[') return keys_csi(pending, expired);
+    if (c == 'O') {
+        if (pending.size() == 2) return keys_partial(expired);
+        return keys_ss3(pending, expired);
+    }
+    // ESC then a character is that character with Alt (meta sends escape).
+    std::uint16_t alt = alt_word_for_char(static_cast<std::uint8_t>(c));
+    if (alt) return keys_complete(alt, 2);
+    return keys_complete(kEscWord, 1);
+}
+
+// Pre: pending[0] >= 80h. A UTF-8 character becomes its code page 437 byte.
+KeyResult keys_utf8(std::string_view pending, bool expired) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(pending[i]); };
+    std::uint8_t lead = byte(0);
+    std::size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead >= 0xF8) return keys_none(1);
+    for (std::size_t i = 1; i < length && i < pending.size(); ++i)
+        if ((byte(i) & 0xC0) != 0x80) return keys_none(i);
+    if (pending.size() < length) return expired ? keys_none(pending.size()) : keys_need_more();
+    char32_t point = lead & (0xFF >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) point = point << 6 | (byte(i) & 0x3F);
+    auto cp437 = unicode_to_cp437(point);
+    if (!cp437 || *cp437 == 0) return keys_none(length);
+    // Typed with Alt and the keypad on a PC: no scan code.
+    return keys_complete(*cp437 < 0x80 ? word_for_char(*cp437) : *cp437, length);
+}
+
+}  // namespace
+
+KeyResult decode_key(std::string_view pending, bool expired, const KeyMap& map) {
+    if (pending.empty()) return keys_need_more();
+    std::uint8_t b = static_cast<std::uint8_t>(pending[0]);
+    if (b == static_cast<std::uint8_t>(kEsc)) {
+        bool prefix = false;
+        if (const auto* match = keys_match_table(pending, map, prefix))
+            return keys_complete(match->second, match->first.size());
+        if (prefix && !expired) return keys_need_more();
+        return keys_escape(pending, expired);
+    }
+    // The one place Backspace and Ctrl+Backspace are told apart: the erase
+    // byte is Backspace, the other of 8 and 127 is Ctrl+Backspace.
+    if (b == 8 || b == 127) return keys_complete(b == map.erase ? kBackspaceWord : kCtrlBackspaceWord, 1);
+    if (b == 0) return keys_none(1);   // Ctrl+Space: no PC key word
+    if (b < 0x80) return keys_complete(word_for_char(b), 1);
+    if (map.utf8) return keys_utf8(pending, expired);
+    auto cp437 = unicode_to_cp437(b);
+    if (!cp437) return keys_none(1);
+    return keys_complete(*cp437, 1);
+}
+
+std::uint8_t choose_erase(int verase, std::string_view kbs) {
+    // Trust the line discipline first: stty erase is what the user set.
+    if (verase == 8 || verase == 127) return static_cast<std::uint8_t>(verase);
+    if (kbs.size() == 1 && (kbs[0] == 8 || kbs[0] == 127)) return static_cast<std::uint8_t>(kbs[0]);
+    return 127;
+}
+
+}  // namespace pc::terminal

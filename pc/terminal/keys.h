@@ -1,0 +1,50 @@
+// Terminal input bytes to BIOS keyboard words: a pure decoder over tables.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pc::terminal {
+
+enum class KeyStatus {
+    Complete,   // word holds a key, consumed bytes make it
+    NeedMore,   // a sequence has begun; wait for more bytes or the deadline
+    NotAKey,    // consumed bytes mean no key (unknown sequence, foreign character)
+};
+
+struct KeyResult {
+    KeyStatus status;
+    std::uint16_t word;
+    std::size_t consumed;
+};
+
+struct KeyMap {
+    // Exact sequences from the terminal's description; they win over the
+    // built-in xterm/VT grammar.
+    std::vector<std::pair<std::string, std::uint16_t>> sequences;
+    std::uint8_t erase = 127;   // the byte Backspace sends
+    bool utf8 = true;           // input bytes >= 80h are UTF-8, else Latin-1
+};
+
+// Decodes the first key of pending. expired: the Esc deadline has passed,
+// so a partial sequence is taken for what it is (a lone Esc). Never reads
+// the clock.
+KeyResult decode_key(std::string_view pending, bool expired, const KeyMap& map);
+
+// The byte Backspace sends: termios VERASE when it is 8 or 127, else the
+// terminal description's kbs, else 127.
+std::uint8_t choose_erase(int verase, std::string_view kbs);
+
+// Terminal description key capabilities and the words they give.
+struct KeyCapability {
+    const char* name;
+    std::uint16_t word;
+};
+std::span<const KeyCapability> key_capabilities();
+
+}  // namespace pc::terminal

@@ -1,0 +1,52 @@
+// Drawing the visible 80x25 in two pure steps: the changed runs of cells,
+// then the bytes that draw them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pc/terminal/attributes.h"
+#include "pc/terminal/glyphs.h"
+
+namespace pc::terminal {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+
+// Cells [column, column + length) of one row, 0-based.
+struct Run {
+    int row, column, length;
+    bool operator==(const Run&) const = default;
+};
+
+// The cells of frame that differ from last (4000 bytes each). Changed cells
+// closer than merge_gap unchanged ones share a run: re-sending a short gap
+// is cheaper than moving over it.
+std::vector<Run> diff_runs(std::span<const std::uint8_t> frame, std::span<const std::uint8_t> last,
+                           int merge_gap);
+
+// What the terminal was last told: cursor (column 80 = just past the last
+// cell, row -1 = unknown), style and character set.
+struct Pen {
+    int row = -1, column = -1;
+    Style style;
+    bool style_known = false;
+    bool acs = false;
+};
+
+// How cells look on this terminal.
+struct Look {
+    ColourDepth depth = ColourDepth::Sixteen;
+    const Glyphs* glyphs = nullptr;
+    std::string smacs, rmacs;
+};
+
+// Appends the shortest move of the cursor from where pen says it is.
+void append_move(std::string& out, Pen& pen, int row, int column);
+// Appends the bytes that draw the runs, updating pen.
+void encode_runs(std::string& out, Pen& pen, const Look& look, std::span<const std::uint8_t> frame,
+                 std::span<const Run> runs);
+
+}  // namespace pc::terminal

@@ -1,0 +1,12 @@
+// The real terminal as the emulated PC's screen, keyboard, clock and speaker.
+#pragma once
+
+namespace pc::terminal {
+
+// Installs the terminal backend: opens the terminal, installs the signal
+// handlers and the restore, and enters raw input. Program mains call it
+// first. When the terminal cannot be used it prints why (naming $TERM) on
+// standard error and exits with status 0.
+void start();
+
+}  // namespace pc::terminal

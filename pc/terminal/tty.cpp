@@ -1,0 +1,208 @@
+#include "pc/terminal/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace pc::terminal {
+
+namespace {
+
+int g_fd = -1;
+int g_pipe[2] = {-1, -1};
+termios g_saved{};
+termios g_raw{};
+std::atomic<bool> g_active{false};
+// The reset bytes, fixed before any handler can run.
+char g_reset[256];
+std::size_t g_reset_length = 0;
+
+volatile std::sig_atomic_t g_quit = 0;
+volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_continued = 0;
+
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+void tty_wake() {
+    int saved = errno;
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+void tty_set_handler(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
+// A second quit signal means the program is not reaching a wait: leave now.
+void tty_on_quit(int signal) {
+    if (g_quit) {
+        tty_restore();
+        _exit(0);
+    }
+    g_quit = signal;
+    tty_wake();
+}
+
+void tty_on_resize(int) {
+    g_resized = 1;
+    tty_wake();
+}
+
+void tty_on_continue(int) {
+    if (g_active.load()) tcsetattr(g_fd, TCSANOW, &g_raw);
+    g_continued = 1;
+    tty_wake();
+}
+
+// Give the terminal back, stop, and take it again when continued.
+void tty_on_stop(int) {
+    int saved = errno;
+    bool was_active = g_active.load();
+    tty_restore();
+    tty_set_handler(SIGTSTP, SIG_DFL, 0);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    // Continued.
+    tty_set_handler(SIGTSTP, tty_on_stop, SA_RESTART);
+    if (was_active) {
+        tcsetattr(g_fd, TCSANOW, &g_raw);
+        g_active.store(true);
+    }
+    g_continued = 1;
+    tty_wake();
+    errno = saved;
+}
+
+// Only async-signal-safe steps, then the default action so the crash shows.
+void tty_on_crash(int signal) {
+    tty_restore();
+    tty_set_handler(signal, SIG_DFL, 0);
+    raise(signal);
+}
+
+}  // namespace
+
+bool tty_open(std::string& error) {
+    g_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (g_fd < 0 && isatty(STDIN_FILENO)) g_fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (g_fd < 0) {
+        error = "no terminal to draw on";
+        return false;
+    }
+    if (tcgetattr(g_fd, &g_saved) != 0) {
+        error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+        return false;
+    }
+    if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+int tty_fd() { return g_fd; }
+
+bool tty_is_ours(int fd) {
+    struct stat a {}, b {};
+    if (!isatty(fd) || fstat(fd, &a) != 0 || fstat(g_fd, &b) != 0) return false;
+    return a.st_rdev == b.st_rdev;
+}
+
+void tty_set_reset(std::string reset) {
+    g_reset_length = std::min(reset.size(), sizeof g_reset);
+    std::memcpy(g_reset, reset.data(), g_reset_length);
+}
+
+void tty_install_signals() {
+    for (int s : kQuitSignals) tty_set_handler(s, tty_on_quit, 0);
+    for (int s : kCrashSignals) tty_set_handler(s, tty_on_crash, SA_NODEFER);
+    tty_set_handler(SIGWINCH, tty_on_resize, SA_RESTART);
+    tty_set_handler(SIGCONT, tty_on_continue, SA_RESTART);
+    tty_set_handler(SIGTSTP, tty_on_stop, SA_RESTART);
+    tty_set_handler(SIGPIPE, SIG_IGN, 0);
+    tty_set_handler(SIGXFSZ, SIG_IGN, 0);
+}
+
+bool tty_enter_raw() {
+    g_raw = g_saved;
+    // Keys arrive byte by byte, unechoed; ISIG stays so Ctrl+C, Ctrl+\ and
+    // Ctrl+Z stay signals. Output processing is left as it was.
+    g_raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    g_raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    g_raw.c_cc[VMIN] = 1;
+    g_raw.c_cc[VTIME] = 0;
+    g_active.store(true);
+    if (tcsetattr(g_fd, TCSANOW, &g_raw) != 0) {
+        g_active.store(false);
+        return false;
+    }
+    return true;
+}
+
+void tty_restore() {
+    if (!g_active.exchange(false)) return;
+    std::size_t done = 0;
+    while (done < g_reset_length) {
+        ssize_t n = ::write(g_fd, g_reset + done, g_reset_length - done);
+        if (n <= 0 && errno != EINTR) break;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    tcsetattr(g_fd, TCSANOW, &g_saved);
+}
+
+bool tty_write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(g_fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{g_fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        } else if (!(n < 0 && errno == EINTR)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool tty_size(int& columns, int& rows) {
+    winsize size{};
+    if (ioctl(g_fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
+}
+
+int tty_signal_fd() { return g_pipe[0]; }
+
+SignalEvents tty_take_signals() {
+    char buffer[64];
+    while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
+    }
+    SignalEvents events;
+    events.quit = g_quit;
+    events.resized = g_resized;
+    events.continued = g_continued;
+    g_resized = 0;
+    g_continued = 0;
+    return events;
+}
+
+}  // namespace pc::terminal

@@ -1,0 +1,40 @@
+// The terminal device: opening it, its modes, one idempotent restore, and
+// signals turned into events on a self-pipe.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pc::terminal {
+
+// Opens the controlling terminal (else standard input when it is one).
+bool tty_open(std::string& error);
+int tty_fd();
+// True when fd is the same terminal device.
+bool tty_is_ours(int fd);
+
+// The bytes restore writes before the saved modes come back. Set before
+// the terminal is changed; used from signal handlers, so never changed later.
+void tty_set_reset(std::string reset);
+// Handlers first, then raw input modes (restore is reachable from then on).
+void tty_install_signals();
+bool tty_enter_raw();
+// Writes the reset bytes and the saved modes; a second call does nothing.
+// Async-signal-safe.
+void tty_restore();
+
+// Writes all bytes; false when the terminal is gone.
+bool tty_write(std::string_view bytes);
+bool tty_size(int& columns, int& rows);
+
+// The read end of the self-pipe, readable when a signal came.
+int tty_signal_fd();
+struct SignalEvents {
+    int quit = 0;          // the quit signal that came, 0 for none
+    bool resized = false;
+    bool continued = false;
+};
+// Drains the self-pipe and returns what happened since the last call.
+SignalEvents tty_take_signals();
+
+}  // namespace pc::terminal
