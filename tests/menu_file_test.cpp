@@ -1,0 +1,158 @@
+// Reading menu files: the line reader, the loader and the colour words.
+#include <string>
+#include <vector>
+
+#include "menu/menu_tree.h"
+#include "menu/read_line.h"
+#include "screen/colours.h"
+#include "screen/keyboard.h"
+#include "menu_fixture.h"
+
+namespace {
+
+std::vector<std::string> All_Lines(std::string_view bytes, std::size_t maximum) {
+    Line_Stream stream{bytes};
+    std::vector<std::string> lines;
+    std::string line;
+    for (;;) {
+        const bool more = Read_Line(stream, line, maximum);
+        if (!more && line.empty()) break;
+        lines.push_back(line);
+        if (!more) break;
+    }
+    return lines;
+}
+
+TEST(ReadLineTest, LineEndsAndLimits) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t maximum;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"ab\rcd\r", 127, {"ab", "cd"}},
+        {"ab\r\ncd\r\n", 127, {"ab", "cd"}},
+        {"ab\ncd\n", 127, {"ab", "cd"}},
+        {"ab\r\r\ncd", 127, {"ab", "", "cd"}},
+        {"abcdefg\r", 3, {"abc", "def", "g"}},
+        {"abc\r\n", 3, {"abc", ""}},
+        {"last\x1a", 127, {"last"}},
+        {"x\x1a\ry\x1a", 127, {"x\x1a", "y"}},
+        {"", 127, {}},
+        {std::string_view("a\0b\r", 4), 127, {std::string("a\0b", 3)}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(All_Lines(c.bytes, c.maximum), c.lines) << c.bytes;
+}
+
+TEST(ReadLineTest, EndOfStreamReportsFalseWithTheRest) {
+    Line_Stream stream{"one\rtwo"};
+    std::string line;
+    EXPECT_TRUE(Read_Line(stream, line, 127));
+    EXPECT_EQ(line, "one");
+    EXPECT_FALSE(Read_Line(stream, line, 127));
+    EXPECT_EQ(line, "two");
+    EXPECT_FALSE(Read_Line(stream, line, 127));
+    EXPECT_EQ(line, "");
+}
+
+class MenuFileTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        Reset_Keyboard();
+        Load_Video_File("");
+    }
+};
+
+std::string Describe_Tree() {
+    std::string out;
+    for (const Menu_Header& h : Menu_Tree) {
+        out += "[" + h.Name + "/" + std::to_string(h.Colour) + "]";
+        for (const Menu_Item& i : h.Items)
+            out += " " + std::to_string(i.Exit_Code) + "<" + i.Submenu + ">" + i.Text + "|";
+        out += "\n";
+    }
+    return out;
+}
+
+TEST_F(MenuFileTest, LineEndStylesLoadAlike) {
+    Load_Menu(Example_Menu);
+    const std::string crlf = Describe_Tree();
+    std::string cr(Example_Menu), lf(Example_Menu);
+    std::erase(cr, '\n');
+    std::erase(lf, '\r');
+    Load_Menu(cr);
+    EXPECT_EQ(Describe_Tree(), crlf);
+    Load_Menu(lf);
+    EXPECT_EQ(Describe_Tree(), crlf);
+    EXPECT_EQ(crlf,
+              "[MAIN/16] 1<>WordPerfect| 2<>Lotus 1-2-3| 0<Sub1>Printer Utilites| 0<Sub2>Disk Utilities|\n"
+              "[Sub1/64] 3<>Set Font| 4<>Select Network Printer|\n"
+              "[Sub2/0] 5<>Format| 6<>Copy|\n");
+}
+
+TEST_F(MenuFileTest, LineClassification) {
+    Load_Menu("junk before:any header\r"
+              "  \t@$Blueprint:Red\r"
+              "\x01\x02 \t\r"
+              "1: leading blank\r"
+              "2:two:colons\r"
+              "0:zero\r"
+              "Sub1 :trailing blank name\r"
+              "x@$y:text\r"
+              "no colon here\r"
+              "\xb0:high\r"
+              "-3:minus\r"
+              "256:big\r"
+              "65536:wraps\r"
+              "99999999999:clamped\r"
+              "+7:plus\r"
+              "@$Blue Red Black Cyan\r"
+              "@$Two:Red\r"
+              "@$Two:Green\r"
+              "1:last without end\x1a");
+    EXPECT_EQ(Describe_Tree(),
+              "[Blueprint/16] 1<> leading blank| 2<>two:colons| 0<0>zero| 0<Sub1 >trailing blank name|"
+              " 0<x@$y>text| 0<\xb0>high| -3<>minus| 256<>big| 0<65536>wraps| -1<>clamped| 7<>plus|\n"
+              "[Blue Red Black Cyan/0]\n[Two/64]\n[Two/32] 1<>last without end|\n");
+}
+
+TEST_F(MenuFileTest, LongLinesAreCutAndContinued) {
+    const std::string name(100, 'N'), text(120, 'T');
+    Load_Menu("@$" + name + ":Cyan\r" + name + ":" + text + "\r1:" + std::string(10000, 'x') + "\r");
+    ASSERT_EQ(Menu_Tree.size(), 1u);
+    const Menu_Header& h = Menu_Tree[0];
+    EXPECT_EQ(h.Name, std::string(80, 'N'));
+    ASSERT_GE(h.Items.size(), 2u);
+    // "N..N:" is 101 characters, so the text is cut by the 127-character read.
+    EXPECT_EQ(h.Items[0].Submenu, std::string(80, 'N'));
+    EXPECT_EQ(h.Items[0].Text, std::string(26, 'T'));
+    EXPECT_EQ(Find_Section(h.Items[0].Submenu), &h);
+    for (const Menu_Item& item : h.Items) {
+        EXPECT_LE(item.Text.size(), Menu_Text_Limit);
+        EXPECT_LE(item.Submenu.size(), Menu_Text_Limit);
+    }
+}
+
+TEST_F(MenuFileTest, ColourWordsInSearchOrder) {
+    struct Case {
+        std::string_view line;
+        std::uint8_t Colour_Set_Record::*attribute;
+    };
+    const Case cases[] = {
+        {"@$Blueprint:Red", &Colour_Set_Record::Blue},
+        {"@$X:White Black", &Colour_Set_Record::Black},
+        {"@$Brownish:Blue", &Colour_Set_Record::Brown},
+        {"@$X:Magenta", &Colour_Set_Record::Magenta},
+        {"@$Greenery:Cyan", &Colour_Set_Record::Green},
+    };
+    Colour_Set.Blue = 0x11, Colour_Set.Black = 0x01, Colour_Set.Brown = 0x61;
+    Colour_Set.Magenta = 0x51, Colour_Set.Green = 0x21;
+    for (const Case& c : cases) EXPECT_EQ(Header_Colour(c.line), Colour_Set.*c.attribute) << c.line;
+}
+
+TEST_F(MenuFileTest, ShownTextNeutralisesControlCodes) {
+    EXPECT_EQ(Shown_Text("a\x1b[2J\r\n\x07\x7f\xb0z"), "a?[2J????\xb0z");
+}
+
+}  // namespace
