@@ -7,6 +7,7 @@
 
 #include "dates/dates.h"
 #include "pc/scripted/scripted.h"
+#include "screen/generation.h"
 
 namespace {
 
@@ -145,11 +146,16 @@ TEST(CheckDate, ValidInvalidAndNormalised) {
         {"1-2/94", 0, "2/94"},
         {"99999999999999999999/1/1", 0, "1"},
     };
-    for (const Case& c : cases) {
-        std::string text = c.typed;
-        EXPECT_EQ(Check_Date(text), c.valid) << '"' << c.typed << '"';
-        EXPECT_EQ(text, c.after) << '"' << c.typed << '"';
+    // The video setup program's copy behaves the same.
+    for (Generation generation : {Generation::Menu_Program, Generation::Setup_Program}) {
+        Library_Generation = generation;
+        for (const Case& c : cases) {
+            std::string text = c.typed;
+            EXPECT_EQ(Check_Date(text), c.valid) << '"' << c.typed << '"';
+            EXPECT_EQ(text, c.after) << '"' << c.typed << '"';
+        }
     }
+    Library_Generation = Generation::Menu_Program;
 }
 
 TEST(CheckDate, EveryDayOfEveryMonthAgainstTheOracle) {
