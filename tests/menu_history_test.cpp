@@ -1,0 +1,194 @@
+// The history file: what a choice writes, and how the next start walks the
+// saved path again.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "menu/history.h"
+#include "screen/colours.h"
+#include "screen/keyboard.h"
+#include "menu_fixture.h"
+
+namespace {
+
+using pc::scripted::attr_at;
+using pc::scripted::char_at;
+using pc::scripted::exhausted;
+using pc::scripted::push_key;
+using pc::scripted::push_keys;
+using pc::scripted::render;
+
+// The 80 bytes of a path, deepest choice first.
+std::string History_Bytes(std::vector<int> entries) {
+    std::string bytes(80, '\0');
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        bytes[2 * i] = static_cast<char>(entries[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>((entries[i] >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+struct Screen_Image {
+    std::vector<std::uint8_t> cells;
+    bool operator==(const Screen_Image&) const = default;
+};
+
+Screen_Image Screen() {
+    Screen_Image image;
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) {
+            image.cells.push_back(char_at(column, row));
+            image.cells.push_back(attr_at(column, row));
+        }
+    return image;
+}
+
+class MenuHistoryTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        Write_File("menu.mnu", Example_Menu);
+    }
+    // A new start of the program in the same directory.
+    static int Again(std::initializer_list<int> keys) {
+        pc::scripted::start({.own_directory = false});
+        for (int key : keys) push_key(key);
+        return Run({"menu.mnu"});
+    }
+};
+
+TEST_F(MenuHistoryTest, WalkThroughOfTheExample) {
+    // By hand: Printer Utilites, then Select Network Printer.
+    EXPECT_EQ(Again({Key_Down, Key_Down, Key_Enter, Key_Down, Key_Enter}), 4);
+    EXPECT_EQ(Read_File("ZORBEL.HST"), History_Bytes({2, 3}));
+
+    // The same place reached by hand, for comparison.
+    ::rename("ZORBEL.HST", "saved.hst");
+    Again({Key_Down, Key_Down, Key_Enter, Key_Down});
+    ASSERT_TRUE(exhausted());
+    const Screen_Image by_hand = Screen();
+    const auto history_by_hand = History;
+    ::rename("saved.hst", "ZORBEL.HST");
+
+    // The next start walks there by itself and waits on line 2 of Sub1.
+    Again({});
+    ASSERT_TRUE(exhausted()) << "nothing is chosen by itself";
+    EXPECT_FALSE(Exists("ZORBEL.HST"));
+    EXPECT_EQ(History, history_by_hand);
+    EXPECT_EQ(History[0], 3);
+    EXPECT_EQ(History[1], 0);
+    EXPECT_TRUE(Screen() == by_hand) << render();
+    EXPECT_EQ(attr_at(31, 14), Colour_Set.Reverse) << "Select Network Printer highlighted";
+}
+
+TEST_F(MenuHistoryTest, AfterTheReplayEnterEscAndEscAgain) {
+    Write_File("ZORBEL.HST", History_Bytes({2, 3}));
+    EXPECT_EQ(Again({Key_Enter}), 4) << "Enter repeats job 4";
+    EXPECT_EQ(Read_File("ZORBEL.HST"), History_Bytes({2, 3}));
+
+    // Esc goes back to MAIN on line 3 with an empty history.
+    Again({Key_Esc});
+    ASSERT_TRUE(exhausted());
+    EXPECT_EQ(attr_at(35, 14), Colour_Set.Reverse) << render();
+    EXPECT_EQ(History, decltype(History){});
+
+    // Esc in MAIN ends with 0 and no file.
+    Write_File("ZORBEL.HST", History_Bytes({2, 3}));
+    EXPECT_EQ(Again({Key_Esc, Key_Esc}), 0);
+    EXPECT_FALSE(exhausted());
+    EXPECT_FALSE(Exists("ZORBEL.HST"));
+    EXPECT_EQ(Again({Key_Esc}), 0);
+    EXPECT_FALSE(exhausted());
+    EXPECT_FALSE(Exists("ZORBEL.HST"));
+}
+
+TEST_F(MenuHistoryTest, KeysTypedDuringTheReplayAreReadAfterIt) {
+    Write_File("ZORBEL.HST", History_Bytes({1, 3}));
+    EXPECT_EQ(Again({Key_Down, Key_Enter}), 4);
+}
+
+// Whatever the file holds, the replay ends waiting for the user: it never
+// chooses an option line by itself and never runs on.
+TEST_F(MenuHistoryTest, OddHistoryFiles) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        int row, column;     // a cell of the highlighted line
+    };
+    const std::string huge(4096, '\x03');
+    std::string negative = History_Bytes({-1, 3});
+    const std::vector<Case> cases = {
+        {"empty", "", 12, 35},
+        {"two bytes", std::string("\x03\x00", 2), 14, 35},
+        {"79 bytes", History_Bytes({2, 3}).substr(0, 79), 14, 31},
+        {"81 bytes", History_Bytes({2, 3}) + "\x05", 14, 31},
+        {"4 KB of threes", huge, 12, 35},
+        {"negative line", negative, 13, 31},
+        {"huge line", History_Bytes({32767}), 12, 35},
+        {"beyond the section", History_Bytes({7, 3}), 13, 31},
+        {"path through an option line", History_Bytes({2, 1}), 12, 35},
+        {"path deeper than the menu", History_Bytes({1, 1, 2, 3}), 14, 31},
+        {"all entries", std::string(80, '\x01'), 12, 35},
+        {"all 0xFF", std::string(80, '\xFF'), 12, 35},
+    };
+    for (const Case& c : cases) {
+        Write_File("ZORBEL.HST", c.bytes);
+        EXPECT_EQ(Again({}), 0) << c.name;
+        EXPECT_TRUE(exhausted()) << c.name << "\n" << render();
+        EXPECT_FALSE(Exists("ZORBEL.HST")) << c.name;
+        EXPECT_EQ(attr_at(c.column, c.row), Colour_Set.Reverse) << c.name << "\n" << render();
+    }
+}
+
+TEST_F(MenuHistoryTest, StoppedReplayKeepsTheWalkedPath) {
+    // Sub1 line 9 does not exist: Sub1 opens on line 1, and its parent's
+    // choice is in the history as if chosen by hand.
+    Write_File("ZORBEL.HST", History_Bytes({9, 3}));
+    EXPECT_EQ(Again({Key_Down, Key_Enter}), 4);
+    EXPECT_EQ(Read_File("ZORBEL.HST"), History_Bytes({2, 3}));
+    // MAIN line 1 is an option line now: MAIN waits on it, nothing chosen.
+    Write_File("ZORBEL.HST", History_Bytes({2, 1}));
+    EXPECT_EQ(Again({Key_Enter}), 1);
+    EXPECT_EQ(Read_File("ZORBEL.HST"), History_Bytes({1}));
+}
+
+TEST_F(MenuHistoryTest, DeepestSavedLineIsASubmenuLine) {
+    Write_File("ZORBEL.HST", History_Bytes({3}));
+    Again({});
+    ASSERT_TRUE(exhausted());
+    EXPECT_EQ(attr_at(35, 14), Colour_Set.Reverse) << render();
+    EXPECT_EQ(char_at(29, 10), 0xB1) << "Sub1 is not opened by itself";
+}
+
+TEST_F(MenuHistoryTest, HistoryThatIsNotAFile) {
+    ASSERT_EQ(::mkdir("ZORBEL.HST", 0755), 0);
+    EXPECT_EQ(Again({Key_Enter}), 1) << "the job still runs";
+    EXPECT_EQ(pc::scripted::captured_stdout(), "Could not write the history file ZORBEL.HST.\n");
+    ::rmdir("ZORBEL.HST");
+    ASSERT_EQ(::mkfifo("ZORBEL.HST", 0644), 0);
+    EXPECT_EQ(Again({Key_Esc}), 0) << "a FIFO never blocks the start";
+}
+
+TEST(HistoryTest, PushPopAndSave) {
+    pc::scripted::start();
+    Reset_History();
+    for (std::int16_t i = 1; i <= 41; ++i) History_Push(i);
+    EXPECT_EQ(History[0], 41);
+    EXPECT_EQ(History[39], 2) << "the oldest entry is lost";
+    std::int16_t line = 0;
+    History_Pop(line);
+    EXPECT_EQ(line, 41);
+    EXPECT_EQ(History[38], 2);
+    EXPECT_EQ(History[39], 2) << "the last entry keeps its value";
+    Reset_History();
+    History_Push(-3);
+    History_Push(0x1234);
+    ASSERT_TRUE(History_Save());
+    const std::string expected = History_Bytes({0x1234, -3});
+    std::ifstream in("ZORBEL.HST", std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(written, expected);
+}
+
+}  // namespace
