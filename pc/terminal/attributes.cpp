@@ -36,7 +36,10 @@ std::string attributes_delta(const Style& from, const Style& to) {
     if (from.blink != to.blink) attributes_add(p, to.blink ? 5 : 25);
     if (from.reverse != to.reverse) attributes_add(p, to.reverse ? 7 : 27);
     if (to.coloured) {
-        if (!from.coloured || from.fg != to.fg || from.bright_fg != to.bright_fg)
+        // Some terminals brighten the colour when bold is set and keep it
+        // after bold ends: give the colour again with the change.
+        if (!from.coloured || from.fg != to.fg || from.bright_fg != to.bright_fg ||
+            from.bold != to.bold)
             attributes_add(p, (to.bright_fg ? 90 : 30) + to.fg);
         if (!from.coloured || from.bg != to.bg) attributes_add(p, 40 + to.bg);
     }

@@ -1,0 +1,146 @@
+// The pure key decoder: escape sequences, the Esc deadline, the erase
+// conventions, UTF-8 and Latin-1 input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "pc/terminal/keys.h"
+
+using namespace pc::terminal;
+
+namespace {
+
+std::string printable(std::string_view bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        char buffer[8];
+        if (c < 0x20 || c >= 0x7F) std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+        else std::snprintf(buffer, sizeof buffer, "%c", c);
+        out += buffer;
+    }
+    return out;
+}
+
+struct KeyCase {
+    const char* input;
+    bool expired;
+    KeyStatus status;
+    std::uint16_t word;
+    std::size_t consumed;
+};
+
+void check_cases(const KeyMap& map, std::initializer_list<KeyCase> cases) {
+    for (const KeyCase& c : cases) {
+        KeyResult r = decode_key(c.input, c.expired, map);
+        SCOPED_TRACE("input \"" + printable(c.input) + "\"" + (c.expired ? " (expired)" : ""));
+        EXPECT_EQ(static_cast<int>(r.status), static_cast<int>(c.status));
+        if (c.status == KeyStatus::Complete) {
+            EXPECT_EQ(r.word, c.word) << std::hex << "got 0x" << r.word << " want 0x" << c.word;
+        }
+        EXPECT_EQ(r.consumed, c.consumed);
+    }
+}
+
+constexpr auto C = KeyStatus::Complete;
+constexpr auto M = KeyStatus::NeedMore;
+constexpr auto N = KeyStatus::NotAKey;
+
+}  // namespace
+
+TEST(KeyDecoder, SequencesOfXtermScreenAndTheLinuxConsole) {
+    check_cases(KeyMap{}, {
+        {"\x1b[A", false, C, 0x4800, 3},      {"\x1bOA", false, C, 0x4800, 3},
+        {"\x1b[B", false, C, 0x5000, 3},      {"\x1b[D", false, C, 0x4B00, 3},
+        {"\x1b[C", false, C, 0x4D00, 3},      {"\x1b[H", false, C, 0x4700, 3},
+        {"\x1bOH", false, C, 0x4700, 3},      {"\x1b[1~", false, C, 0x4700, 4},
+        {"\x1b[F", false, C, 0x4F00, 3},      {"\x1b[4~", false, C, 0x4F00, 4},
+        {"\x1b[5~", false, C, 0x4900, 4},     {"\x1b[6~", false, C, 0x5100, 4},
+        {"\x1b[2~", false, C, 0x5200, 4},     {"\x1b[3~", false, C, 0x5300, 4},
+        {"\x1bOP", false, C, 0x3B00, 3},      {"\x1b[[A", false, C, 0x3B00, 4},
+        {"\x1b[[E", false, C, 0x3F00, 4},     {"\x1b[11~", false, C, 0x3B00, 5},
+        {"\x1b[21~", false, C, 0x4400, 5},    {"\x1b[23~", false, C, 0x8500, 5},
+        {"\x1b[24~", false, C, 0x8600, 5},    {"\x1b[Z", false, C, 0x0F00, 3},
+        // Modifiers: Ctrl+Up, Shift+F5, Ctrl+PgUp, Alt+Left, Shift+F1 both ways.
+        {"\x1b[1;5A", false, C, 0x8D00, 6},   {"\x1b[15;2~", false, C, 0x5800, 7},
+        {"\x1b[5;5~", false, C, 0x8400, 6},   {"\x1b[1;3D", false, C, 0x9B00, 6},
+        {"\x1b[1;2P", false, C, 0x5400, 6},   {"\x1bO2P", false, C, 0x5400, 4},
+        // Keys follow in the same read.
+        {"\x1b[Ax", false, C, 0x4800, 3},
+    });
+}
+
+TEST(KeyDecoder, LoneEscIsResolvedByTheDeadlineNotByTheRead) {
+    check_cases(KeyMap{}, {
+        {"\x1b", false, M, 0, 0},           {"\x1b", true, C, 0x011B, 1},
+        {"\x1b[", false, M, 0, 0},          {"\x1b[", true, C, 0x011B, 1},
+        {"\x1b[1;5", false, M, 0, 0},       {"\x1b[1;5", true, C, 0x011B, 1},
+        {"\x1bO", false, M, 0, 0},          {"\x1b[[", false, M, 0, 0},
+        {"\x1b\x1b[A", false, C, 0x011B, 1},
+        // Esc then a letter is Alt with the letter (meta sends escape).
+        {"\x1bx", false, C, 0x2D00, 2},     {"\x1b" "1", false, C, 0x7800, 2},
+    });
+}
+
+TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+    check_cases(KeyMap{}, {
+        {"\x1b[<0;12;5M", false, N, 0, 10},   // a mouse report
+        {"\x1b[99~", false, N, 0, 5},
+        {"\x1b[I", false, N, 0, 3},           // focus in
+        {"\x1bOx", false, N, 0, 3},
+    });
+}
+
+TEST(KeyDecoder, BackspaceFollowsTheEraseCharacterInBothConventions) {
+    KeyMap del;   // most terminals: Backspace sends 127
+    del.erase = 127;
+    check_cases(del, {{"\x7f", false, C, 0x0E08, 1}, {"\x08", false, C, 0x0E7F, 1}});
+    KeyMap bs;    // the other convention: Backspace sends 8
+    bs.erase = 8;
+    check_cases(bs, {{"\x08", false, C, 0x0E08, 1}, {"\x7f", false, C, 0x0E7F, 1}});
+
+    struct EraseCase {
+        int verase;
+        const char* kbs;
+        std::uint8_t want;
+    };
+    for (EraseCase c : {EraseCase{127, "\x08", 127}, EraseCase{8, "\x7f", 8},
+                        EraseCase{0, "\x08", 8}, EraseCase{-1, "\x7f", 127}, EraseCase{0, "", 127},
+                        EraseCase{21, "\x1b[3~", 127}}) {
+        EXPECT_EQ(choose_erase(c.verase, c.kbs), c.want) << "verase " << c.verase;
+    }
+}
+
+TEST(KeyDecoder, CharactersCarryTheirScanCodes) {
+    check_cases(KeyMap{}, {
+        {"\r", false, C, 0x1C0D, 1},  {"\t", false, C, 0x0F09, 1},  {"a", false, C, 0x1E61, 1},
+        {"A", false, C, 0x1E41, 1},   {"!", false, C, 0x0221, 1},   {" ", false, C, 0x3920, 1},
+        {"\x01", false, C, 0x1E01, 1}, {"~", false, C, 0x297E, 1},  {"\\", false, C, 0x2B5C, 1},
+    });
+}
+
+TEST(KeyDecoder, Utf8InputBecomesTheCodePage437Byte) {
+    check_cases(KeyMap{}, {
+        {"\xc3\xa9", false, C, 0x0082, 2},        // é
+        {"\xe2\x95\x94", false, C, 0x00C9, 3},    // ╔
+        {"\xc3", false, M, 0, 0},                 // half a character
+        {"\xc3", true, N, 0, 1},
+        {"\xe2\x82\xac", false, N, 0, 3},         // € is not in code page 437
+        {"\xff", false, N, 0, 1},
+        {"\xc3" "a", false, N, 0, 1},
+    });
+    KeyMap latin1;
+    latin1.utf8 = false;
+    check_cases(latin1, {{"\xe9", false, C, 0x0082, 1}, {"\xa4", false, N, 0, 1}});
+}
+
+TEST(KeyDecoder, DescribedSequencesWinAndWaitForTheirLongerForms) {
+    KeyMap map;
+    map.sequences = {{"\x1b[2~", 0x4400}, {"\x1bOw", 0x4F00}, {"\x1b[25;5~", 0x1234}};
+    check_cases(map, {
+        {"\x1b[2~", false, C, 0x4400, 4},
+        {"\x1bOw", false, C, 0x4F00, 3},
+        {"\x1b[25", false, M, 0, 0},
+        {"\x1b[25;5~", false, C, 0x1234, 7},
+    });
+}
