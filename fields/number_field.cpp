@@ -125,8 +125,8 @@ void Edit_Number(std::string& value, std::string_view picture_text, float low, f
     picture.width = Picture_Width(picture.text, picture.digits, picture.fixed, picture.decimals);
     if (!Setup_Generation()) Squeeze_Blanks(value);
 
-    std::string allowed = "0123456789";
-    if (low < 0) allowed.insert(0, "-");
+    // Built whole: GCC 12 at -O3 warns wrongly (-Wrestrict) on insert(0, "-").
+    std::string allowed = low < 0 ? "-0123456789" : "0123456789";
     if (picture.decimals > 0) allowed += '.';
     for (;;) {
         Set_Cursor(column, row);
