@@ -1,7 +1,6 @@
 // Day numbers: one floating-point formula and its inverse, exact for every
 // date of the century window (and for every day of 1901-2099).
 #include <cmath>
-#include <cstdio>
 
 #include "dates/dates.h"
 #include "dates/date_fields.h"
