@@ -110,6 +110,23 @@ TEST_F(MenuRunTest, HeaderWithoutColourWord) {
     }
 }
 
+// Binary files, with and without a usable header in front, and a line of
+// 10,000 colons: whatever they hold, the run ends cleanly.
+TEST_F(MenuRunTest, BinaryMenuFiles) {
+    std::string noise;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 64 * 1024; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise += static_cast<char>(seed >> 24);
+    }
+    for (const std::string& menu : {noise, "@$MAIN:Blue\r" + noise, "@$MAIN:Blue\r" + std::string(10000, ':') + "\r"}) {
+        pc::scripted::start();
+        // No Enter among the keys: nothing can be chosen, the status is 0.
+        push_keys({Key_End, Key_Down, 'a', Key_PgUp, ' ', Key_Esc, Key_Esc});
+        EXPECT_EQ(Run_Menu(menu), 0) << render();
+    }
+}
+
 TEST_F(MenuRunTest, MenusWithoutSectionsEndAtOnce) {
     for (std::string_view menu : {std::string_view(""), std::string_view("1:x\r2:y\r"),
                                   std::string_view("\x1a"), std::string_view("just text")}) {
