@@ -4,7 +4,7 @@ pseudo-terminals: start-up to the first complete menu frame (4 and 500
 lines), bytes sent per Down key, peak memory, and the load of large menu
 files (it must grow linearly). The idle CPU figure is bench/idle_cpu.py's.
 
-    bench/menu_bench.py --zorbel build/bench/zorbel [--runs 5]
+    bench/menu_bench.py --zorbel build/bench/zorbel [--runs 15]
 """
 import argparse
 import os
@@ -87,15 +87,19 @@ def dialog_run(work, entries):
     return Run(argv, work, [b"Cancel", entries[0][1].encode()])
 
 
-def median_start(make, runs):
-    times, peaks = [], []
+def start_figures(makers, runs):
+    """Start-up seconds (median, best) and peak KB of each maker, run in
+    turns so that both meet the same load on a shared machine."""
+    times = [[] for _ in makers]
+    peaks = [0 for _ in makers]
     for _ in range(runs):
-        run = make()
-        times.append(run.wait_frame())
-        run.settle()
-        peaks.append(run.peak_kb())
-        run.finish()
-    return statistics.median(times), max(peaks)
+        for i, make in enumerate(makers):
+            run = make()
+            times[i].append(run.wait_frame())
+            run.settle()
+            peaks[i] = max(peaks[i], run.peak_kb())
+            run.finish()
+    return [(statistics.median(t), min(t), p) for t, p in zip(times, peaks)]
 
 
 def bytes_per_down(run, presses=12):
@@ -117,7 +121,7 @@ def ratio(mine, theirs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--zorbel", required=True)
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=15)
     args = parser.parse_args()
     zorbel = os.path.abspath(args.zorbel)
     if not shutil.which("dialog"):
@@ -129,10 +133,11 @@ def main():
             f.write(VIDEO_FILE)
         for count in (4, 500):
             entries = items(count)
-            z_time, z_peak = median_start(lambda: zorbel_run(zorbel, work, entries), args.runs)
-            d_time, d_peak = median_start(lambda: dialog_run(work, entries), args.runs)
-            print(f"start-up, {count} lines: zorbel {z_time * 1000:.1f} ms, dialog {d_time * 1000:.1f} ms, "
-                  f"ratio {ratio(z_time, d_time):.2f} (target <= 0.5)")
+            (z_time, z_best, z_peak), (d_time, d_best, d_peak) = start_figures(
+                [lambda: zorbel_run(zorbel, work, entries), lambda: dialog_run(work, entries)], args.runs)
+            print(f"start-up, {count} lines: zorbel {z_time * 1000:.1f} ms (best {z_best * 1000:.1f}), "
+                  f"dialog {d_time * 1000:.1f} ms (best {d_best * 1000:.1f}), "
+                  f"ratio {ratio(z_time, d_time):.2f}, best {ratio(z_best, d_best):.2f} (target <= 0.5)")
             print(f"peak memory, {count} lines: zorbel {z_peak} KB, dialog {d_peak} KB, "
                   f"ratio {ratio(z_peak, d_peak):.2f} (target <= 1)")
 
