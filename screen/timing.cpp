@@ -12,8 +12,8 @@ void Calibrate_Delay() {
     Delay_Count = 0;
     const std::int64_t start = pc::monotonic_us();
     std::uint32_t turns = 0;
-    while (pc::monotonic_us() - start < 1000 && turns < 1000000) ++turns;
-    Delay_Count = turns / 1000 + 1;
+    while (pc::monotonic_us() - start < 100 && turns < 100000) ++turns;
+    Delay_Count = turns / 100 + 1;
 }
 
 void Delay_Ms(std::uint16_t milliseconds) {

@@ -115,3 +115,23 @@ TEST_F(PcTest, StdoutIsCapturedWhenRedirected) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loop that sleeps between key tests never waits in the key test itself;
+// with no key left it must still end rather than spin forever.
+TEST_F(PcTest, PollingWithNoKeyLeftEndsTheRun) {
+    pc::scripted::push_idle(5000);
+    int status = pc::scripted::run([] {
+        std::uint16_t word = 0;
+        for (;;) {
+            pc::sleep_ms(200);
+            if (pc::key_test(word)) return 1;
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(pc::scripted::exhausted());
+    EXPECT_LE(pc::scripted::now_us(), 3606LL * 1000000);
+}
+
+}  // namespace

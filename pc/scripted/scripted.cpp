@@ -23,6 +23,10 @@ struct ScriptItem {
 Options g_options;
 std::deque<ScriptItem> g_keys;
 std::int64_t g_head_since_us = -1;   // when the head item reached the head
+std::int64_t g_empty_since_us = 0;   // when the last key was taken
+// A program that keeps polling (a blanker sleeping between key tests) with
+// no key left is as good as waiting: after this much virtual time it ends.
+constexpr std::int64_t kEmptyPatienceUs = 3600LL * 1000000;
 std::int64_t g_now_us = 0;           // virtual monotonic time
 std::int64_t g_local_base_us = 0;    // local wall time at g_now_us == 0
 bool g_exhausted = false;
@@ -50,7 +54,7 @@ void scripted_present() {
 bool scripted_key_peek(std::uint16_t& word, int wait_ms) {
     std::int64_t wait_us = static_cast<std::int64_t>(wait_ms) * 1000;
     if (g_keys.empty()) {
-        if (wait_ms > 0) {
+        if (wait_ms > 0 || g_now_us - g_empty_since_us > kEmptyPatienceUs) {
             // The program waits and nothing will ever come: the terminal is gone.
             g_exhausted = true;
             pc::exit(0);
@@ -72,6 +76,7 @@ void scripted_key_pop() {
     if (g_keys.empty()) return;
     g_keys.pop_front();
     g_head_since_us = g_keys.empty() ? -1 : g_now_us;
+    if (g_keys.empty()) g_empty_since_us = g_now_us;
 }
 
 std::int64_t scripted_monotonic_us() { return g_now_us; }
@@ -93,6 +98,7 @@ void start(const Options& options) {
     g_options = options;
     g_keys.clear();
     g_head_since_us = -1;
+    g_empty_since_us = 0;
     g_now_us = 0;
     g_exhausted = false;
     g_presents = 0;
