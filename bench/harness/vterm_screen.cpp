@@ -1,4 +1,4 @@
-#include "tests/terminal/vterm_screen.h"
+#include "bench/harness/vterm_screen.h"
 
 #include <vterm.h>
 

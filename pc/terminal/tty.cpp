@@ -25,6 +25,7 @@ std::atomic<bool> g_active{false};
 char g_reset[256];
 std::size_t g_reset_length = 0;
 
+volatile std::sig_atomic_t g_signalled = 0;   // the self-pipe has bytes
 volatile std::sig_atomic_t g_quit = 0;
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_continued = 0;
@@ -35,6 +36,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 void tty_wake() {
     int saved = errno;
     char byte = 1;
+    g_signalled = 1;
     [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;
 }
@@ -193,10 +195,12 @@ bool tty_size(int& columns, int& rows) {
 int tty_signal_fd() { return g_pipe[0]; }
 
 SignalEvents tty_take_signals() {
+    SignalEvents events;
+    if (!g_signalled) return events;
+    g_signalled = 0;
     char buffer[64];
     while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
     }
-    SignalEvents events;
     events.quit = g_quit;
     events.resized = g_resized;
     events.continued = g_continued;

@@ -10,7 +10,7 @@
 
 #include "bench/harness/pty_process.h"
 #include "tests/terminal/probe.h"
-#include "tests/terminal/vterm_screen.h"
+#include "bench/harness/vterm_screen.h"
 
 struct ProbeOptions {
     std::string term = "xterm-256color";

@@ -7,7 +7,6 @@
 #include "screen/keyboard.h"
 #include "screen/output.h"
 #include "screen/system.h"
-#include "screen/timing.h"
 #include "screen/window.h"
 #include "tests/terminal/probe.h"
 
@@ -31,7 +30,7 @@ void probe_draw() {
 
 int main() {
     pc::terminal::start();
-    Calibrate_Delay();
+    // No Calibrate_Delay: the probe never pauses, and its start-up is measured.
     Load_Video_File("");
     probe_draw();
     Set_Cursor(probe::kCodeColumn, probe::kCodeRow + 2);

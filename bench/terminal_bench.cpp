@@ -1,0 +1,78 @@
+// The terminal backend against a floor program on an 80x25 pseudo-terminal:
+// start-up to the first complete frame, bytes for a 16-cell attribute
+// change, CPU and output while waiting idle.
+#include <cstdio>
+#include <string>
+
+#include "bench/harness/measure.h"
+#include "bench/harness/vterm_screen.h"
+#include "tests/terminal/probe.h"
+
+namespace {
+
+pty::Options bench_options(const char* path) {
+    pty::Options o;
+    o.argv = {path};
+    o.env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "NO_COLOR="};
+    return o;
+}
+
+// The probe's frame is complete when the emulator shows its last row.
+bool bench_probe_complete(std::string_view output) {
+    VtScreen vt(80, 25);
+    vt.feed(output);
+    return vt.row_text(24).find(probe::kMessage) != std::string::npos &&
+           vt.row_text(probe::kToggleRow - 1).find("toggle") != std::string::npos;
+}
+
+double bench_startup_ms(const char* path, bool probe) {
+    pty::Process p;
+    if (!pty::spawn(p, bench_options(path))) return -1;
+    std::int64_t us = pty::time_to(p, [&](std::string_view out) {
+        return probe ? bench_probe_complete(out) : out.size() >= 4000;
+    });
+    return static_cast<double>(us) / 1000.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PROBE FLOOR\n", argv[0]);
+        return 2;
+    }
+    const char* probe_path = argv[1];
+    const char* floor_path = argv[2];
+    constexpr int kRuns = 21;
+
+    double probe_ms = pty::median_of(kRuns, [&] { return bench_startup_ms(probe_path, true); });
+    double floor_ms = pty::median_of(kRuns, [&] { return bench_startup_ms(floor_path, false); });
+
+    pty::Process p;
+    pty::spawn(p, bench_options(probe_path));
+    pty::time_to(p, bench_probe_complete);
+    std::string toggle(1, static_cast<char>(probe::kToggleKey));
+    std::size_t visible = pty::bytes_after(p, toggle);
+    pty::bytes_after(p, toggle);
+    // Hidden, as a menu has it: no move back to the cursor.
+    pty::bytes_after(p, std::string(1, static_cast<char>(probe::kCursorKey)));
+    std::size_t on = pty::bytes_after(p, toggle), off = pty::bytes_after(p, toggle);
+    pty::Idle idle = pty::idle_for(p, 10);
+
+    pty::Process f;
+    pty::spawn(f, bench_options(floor_path));
+    pty::time_to(f, [](std::string_view out) { return out.size() >= 4000; });
+    pty::Idle floor_idle = pty::idle_for(f, 10);
+
+    std::printf("terminal backend (terminal_probe) vs floor (one 4000-byte frame, then pause)\n");
+    std::printf("  start-up to complete first frame: %.2f ms vs %.2f ms, ratio %.2f (goal <= 1.3)\n",
+                probe_ms, floor_ms, probe_ms / floor_ms);
+    std::printf("  bytes for one 16-cell line changing attribute: %zu on, %zu back (goal <= 36); "
+                "%zu with the cursor shown\n", on, off, visible);
+    std::printf("  idle 10 s: %.2f ms CPU, %zu bytes written (goal < 10 ms, 0 bytes); floor %.2f ms, %zu bytes\n",
+                idle.cpu_seconds * 1000, idle.bytes, floor_idle.cpu_seconds * 1000, floor_idle.bytes);
+    std::printf("  peak memory (VmHWM): %ld kB vs %ld kB\n", idle.vm_hwm_kb, floor_idle.vm_hwm_kb);
+    bool ok = probe_ms <= 1.3 * floor_ms && on <= 36 && off <= 36 && idle.cpu_seconds < 0.010 && idle.bytes == 0;
+    std::printf("  %s\n", ok ? "all goals met" : "GOAL MISSED");
+    return 0;
+}
