@@ -81,9 +81,9 @@ std::int64_t backend_now_us() {
 void backend_handle_signals() {
     SignalEvents events = tty_take_signals();
     if (events.quit) backend_exit(0);
-    if (events.continued) presenter_invalidate();
+    // A resize may reflow or clear what the terminal showed.
+    if (events.resized) presenter_resized();
     if (events.resized || events.continued) {
-        // A resize may reflow or clear what the terminal showed.
         presenter_invalidate();
         presenter_draw(true);
     }

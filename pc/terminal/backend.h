@@ -14,6 +14,8 @@ extern Caps g_caps;
 void presenter_start();
 void presenter_draw(bool may_wait);
 void presenter_invalidate();
+// The terminal's size changed: ask it again and draw everything.
+void presenter_resized();
 
 // Input: the keyboard side of the backend.
 bool input_key_peek(std::uint16_t& word, int wait_ms);

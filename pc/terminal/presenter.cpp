@@ -24,8 +24,13 @@ bool g_cursor_known = false;
 Pen g_pen;
 Look g_look;
 
+int g_columns = -1, g_rows = -1;   // the terminal's size, -1 until asked or after SIGWINCH
+
 bool presenter_large_enough(int& columns, int& rows) {
-    if (!tty_size(columns, rows)) return true;   // no size to go by: assume it fits
+    if (g_columns < 0 && !tty_size(g_columns, g_rows)) g_columns = g_rows = 0;
+    columns = g_columns;
+    rows = g_rows;
+    if (columns == 0) return true;   // no size to go by: assume it fits
     return columns >= kColumns && rows >= kRows;
 }
 
@@ -51,6 +56,7 @@ void presenter_wait_for_size() {
         if (fds[0].revents && !input_discard()) backend_exit(0);
         SignalEvents events = tty_take_signals();
         if (events.quit) backend_exit(0);
+        if (events.resized) presenter_resized();
     }
 }
 
@@ -72,6 +78,11 @@ void presenter_start() {
     g_look.glyphs = &g_caps.glyphs;
     g_look.smacs = g_caps.smacs;
     g_look.rmacs = g_caps.rmacs;
+}
+
+void presenter_resized() {
+    g_columns = g_rows = -1;
+    presenter_invalidate();
 }
 
 void presenter_invalidate() {
@@ -96,7 +107,7 @@ void presenter_draw(bool may_wait) {
         g_pen.row = g_pen.column = 0;
         for (int row = 0; row < kRows; ++row) runs.push_back({row, 0, kColumns});
         g_full = false;
-    } else {
+    } else if (std::memcmp(frame.data(), g_last.data(), kScreenBytes) != 0) {
         runs = diff_runs(frame, g_last, kMergeGap);
     }
     encode_runs(out, g_pen, g_look, frame, runs);
