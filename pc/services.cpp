@@ -12,8 +12,11 @@ namespace {
 Backend g_backend{};
 
 // A key test that follows another empty key test is an idle loop: let it
-// wait for input until the next clock tick instead of spinning.
+// wait for input until the next quarter second of the clock instead of
+// spinning. Keys still wake it at once; what the loop shows (the time of
+// day to the minute) changes only on those boundaries.
 bool g_idle_polling = false;
+constexpr std::int64_t kIdleStepUs = 250000;
 
 constexpr std::int64_t kUsPerTickNum = 65536LL * 1000000LL;  // / 1193180
 
@@ -22,15 +25,11 @@ std::int64_t services_local_us() {
     return static_cast<std::int64_t>(std::time(nullptr)) * 1000000;
 }
 
-int services_ms_to_next_tick() {
-    std::int64_t day_us = services_local_us() % 86400000000LL;
-    // Microseconds into the current tick, from the exact tick length.
-    std::int64_t tick = day_us * 1193180 / kUsPerTickNum;
-    std::int64_t next_us = ((tick + 1) * kUsPerTickNum + 1193179) / 1193180;
-    std::int64_t ms = (next_us - day_us + 999) / 1000;
-    if (ms < 1) ms = 1;
-    if (ms > 55) ms = 55;
-    return static_cast<int>(ms);
+int services_ms_to_next_step() {
+    std::int64_t into = services_local_us() % kIdleStepUs;
+    if (into < 0) into += kIdleStepUs;
+    std::int64_t ms = (kIdleStepUs - into + 999) / 1000;
+    return static_cast<int>(ms < 1 ? 1 : ms);
 }
 
 void services_tty_scroll() {
@@ -84,7 +83,7 @@ void present() {
 
 bool key_test(std::uint16_t& word) {
     if (!g_backend.key_peek) return false;
-    int wait = g_idle_polling ? services_ms_to_next_tick() : 0;
+    int wait = g_idle_polling ? services_ms_to_next_step() : 0;
     if (wait > 0) present();
     for (;;) {
         if (!g_backend.key_peek(word, wait)) {

@@ -46,7 +46,8 @@ TEST_F(BlankerTest, StartsAfter3276TicksAndNotBefore) {
     // From several points inside a tick, so the tick edges fall differently.
     for (int hundredths : {0, 2, 4}) {
         struct Case { int idle_ms; bool blanks; };
-        for (const Case c : {Case{179900, false}, Case{180100, true}}) {
+        // The idle loop looks at the clock four times a second.
+        for (const Case c : {Case{179900, false}, Case{180300, true}}) {
             SetUp();
             set_local_time(2026, 12, 16, 9, 30, 0, hundredths);
             push_idle(c.idle_ms);

@@ -61,7 +61,7 @@ TEST_F(KeyboardTest, IdleHookRunsOnlyWhileNothingWaits) {
     pc::scripted::push_idle(1000);
     push_key('k');
     EXPECT_EQ(run([] { return static_cast<int>(Get_Key()); }), 'k');
-    EXPECT_GT(g_idle_calls, 5);
+    EXPECT_GE(g_idle_calls, 4);   // idle polls wait a quarter second
     // The virtual clock carried the wait: about a second, not more.
     EXPECT_GE(pc::scripted::now_us(), 1000000);
     EXPECT_LT(pc::scripted::now_us(), 1100000);
