@@ -18,7 +18,10 @@ using pc::scripted::render;
 using pc::scripted::run;
 using pc::scripted::text_at;
 
-TEST(FieldSpec, Table) {
+// The menu program's library: every type known.
+class FieldSpecTest : public FieldTest {};
+
+TEST_F(FieldSpecTest, Table) {
     struct Case {
         const char* spec;
         Field_Type type;
@@ -65,7 +68,7 @@ TEST(FieldSpec, Table) {
     EXPECT_FALSE(Parse_Field_Spec("C,").today);
 }
 
-TEST(FieldSpec, NumberRanges) {
+TEST_F(FieldSpecTest, NumberRanges) {
     struct Case {
         const char* spec;
         std::string picture;

@@ -28,7 +28,9 @@ std::string Printf_Integer(float number) {
     return text;
 }
 
-TEST(PictureWidth, Table) {
+class PictureWidthTest : public FieldTest {};
+
+TEST_F(PictureWidthTest, Table) {
     struct Case {
         const char* picture;
         int width, digits, fixed, decimals;
