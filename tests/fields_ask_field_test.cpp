@@ -39,13 +39,6 @@ protected:
     }
 };
 
-std::vector<int> Typed(std::string_view text, std::vector<int> after = {Key_Enter}) {
-    std::vector<int> keys;
-    for (char c : text) keys.push_back(static_cast<unsigned char>(c));
-    keys.insert(keys.end(), after.begin(), after.end());
-    return keys;
-}
-
 struct Ask_Case {
     const char* spec;
     std::string value;

@@ -58,11 +58,8 @@ TEST_F(DateFieldTest, AcceptedForms) {
     for (const auto& c : cases) {
         SetUp();
         // A value passed in is typed over from its start, so clear it first.
-        std::vector<int> keys;
-        if (!c.typed.empty() || c.value == "garbage passed in") keys.push_back(Key_Ctrl_Backspace);
-        std::string typed = c.typed;
-        for (char ch : typed) keys.push_back(static_cast<unsigned char>(ch));
-        keys.push_back(Key_Enter);
+        std::vector<int> keys = Typed(c.typed);
+        if (!c.typed.empty() || c.value == "garbage passed in") keys.insert(keys.begin(), Key_Ctrl_Backspace);
         const std::string result = Date(c.value, "", keys);
         EXPECT_FALSE(exhausted()) << c.typed << "\n" << render();
         EXPECT_EQ(result, c.expected) << c.typed;

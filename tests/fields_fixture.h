@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ protected:
         return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& tone) {
             return tone.divisor == divisor;
         }));
+    }
+
+    // The keys that type text, then the keys after it.
+    static std::vector<int> Typed(std::string_view text, std::vector<int> after = {Key_Enter}) {
+        std::vector<int> keys;
+        for (char c : text) keys.push_back(static_cast<unsigned char>(c));
+        keys.insert(keys.end(), after.begin(), after.end());
+        return keys;
     }
 
     static void Push(const std::vector<int>& keys) {

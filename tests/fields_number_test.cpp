@@ -118,10 +118,8 @@ TEST_F(NumberFieldTest, AcceptedNumbersInNormalForm) {
     };
     for (const auto& c : cases) {
         SetUp();
-        std::vector<int> keys;
-        if (!c.typed.empty()) keys.push_back(Key_Ctrl_Backspace);
-        for (char ch : c.typed) keys.push_back(static_cast<unsigned char>(ch));
-        keys.push_back(Key_Enter);
+        std::vector<int> keys = Typed(c.typed);
+        if (!c.typed.empty()) keys.insert(keys.begin(), Key_Ctrl_Backspace);
         const std::string result = Number(c.value, c.picture, c.low, c.high, "", keys);
         const std::string name = c.picture + " typed " + c.typed;
         ASSERT_FALSE(exhausted()) << name << "\n" << render();
