@@ -191,13 +191,14 @@ int Field_Last_Column(int column) {
 void Edit_Field(int width, std::string_view allowed, std::string& value) {
     // The text ends at its terminator; nothing behind it survives the edit.
     value.resize(std::strlen(value.c_str()));
-    const std::size_t limit = std::max<std::size_t>(value.size(), static_cast<std::size_t>(std::max(width, 1)));
     const bool setup = Setup_Generation();
 
     Edit_Window w;
     w.F = Cursor_Column();
     w.R = Cursor_Row();
+    // A field specification without a width still edits one character.
     w.W = std::max(width, 1);
+    const std::size_t limit = std::max(value.size(), static_cast<std::size_t>(w.W));
     w.L = w.F + w.W - 1;
     w.V = w.W;
     const int last = Field_Last_Column(w.F);

@@ -30,9 +30,6 @@ std::string entry_shown_date(const Field_Spec& field, std::string& value) {
 
 void entry_draw(int column, int row, std::string_view prompt, const Field_Spec& field,
                 std::string& value) {
-    if (field.type == Field_Type::None || field.type == Field_Type::Choice ||
-        field.type == Field_Type::Pause)
-        return;
     Put_Text(column, row, On_Background(Colour_Set.Normal), prompt);
     const int start = column + static_cast<int>(prompt.size());
     std::string shown;
@@ -141,12 +138,13 @@ void entry_edit(int column, int row, std::string_view prompt, std::string_view s
 void Field_Entry(int number, int column, int row, std::string_view prompt, std::string_view spec,
                  std::string& value) {
     const Field_Spec field = Parse_Field_Spec(spec);
+    // No field (single-key choices and pauses included): neither drawn nor edited.
+    if (!Field_Has_Editor(field)) return;
     if (Field_Current == 0) {
         entry_draw(column, row, prompt, field, value);
         return;
     }
     if (Field_Current != number) return;
-    if (!Field_Has_Editor(field)) return;
 
     const std::uint8_t options = Field_Options;
     const std::string old = value;
