@@ -14,7 +14,7 @@ void Field_Entry(int number, int column, int row, std::string_view prompt, std::
                  std::string& value);
 
 // Asks for one value: the prompt in attribute at (column, row), the field
-// by its specification. Returns with Last_Key 13 or 27 (after a pause, the
+// by its field specification. Returns with Last_Key 13 or 27 (after a pause, the
 // key pressed) and the value trimmed on the right.
 void Ask_Field(int column, int row, std::uint8_t attribute, std::string_view prompt,
                std::string_view spec, std::string& value);

@@ -126,7 +126,7 @@ TEST_F(AskFieldTest, SingleKeyChoice) {
         {"A.,", 'q', "Q", Key_Enter, true},
         {"A.,", '5', "5", Key_Enter, true},
         {"A.,", ' ', "", Key_Enter, true},
-        // Without a comma the keys are the whole specification.
+        // Without a comma the keys are the whole field specification.
         {"A.5", '5', "5", Key_Enter, true},
     };
     for (const auto& c : cases) {
