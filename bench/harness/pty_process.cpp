@@ -75,6 +75,7 @@ bool spawn(Process& p, const Options& options) {
     pid_t pid = forkpty(&p.master, nullptr, nullptr, &size);
     if (pid < 0) return false;
     if (pid == 0) {
+        if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) std::_Exit(126);
         if (!options.stdout_path.empty()) {
             int fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) dup2(fd, STDOUT_FILENO);

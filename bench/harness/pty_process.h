@@ -22,6 +22,7 @@ struct Options {
     std::vector<std::string> env;
     int columns = 80, rows = 25;
     std::string stdout_path;   // empty: standard output is the terminal
+    std::string cwd;           // empty: the caller's
 };
 
 struct Chunk {

@@ -1,0 +1,367 @@
+// zorbel beside `dialog --menu` with the same items on 80x25 pseudo-terminals,
+// the two (and the floor program) run in turns so that they meet the same
+// load: start-up to the first complete frame, peak memory, bytes per Down
+// key, CPU and bytes while idle, and the load of large menu files.
+//
+//     menu_bench ZORBEL FLOOR [--runs N] [--blanker]
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/harness/measure.h"
+#include "bench/harness/vterm_screen.h"
+
+namespace {
+
+constexpr std::string_view kDown = "\x1bOB";
+constexpr std::string_view kUp = "\x1bOA";
+// The default colours, as examples/ZORBEL.VID.
+constexpr char kVideoFile[] = "\x17\x1F\x5F\x00\x10\x20\x30\x40\x50\x60\x70\xF0\x10\x00";
+constexpr int kFrameFloorBytes = 4000;
+
+struct Setup {
+    std::string zorbel, dialog, floor, work;
+    int runs = 15;
+    bool blanker = false;
+};
+
+// One program to start, and what shows that its first frame is complete:
+// every marker on the screen (the floor: its 4000 bytes).
+struct Target {
+    std::string name;
+    pty::Options options;
+    std::vector<std::string> markers;
+};
+
+double bench_ms(std::int64_t us) { return static_cast<double>(us) / 1000.0; }
+
+double bench_median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void bench_write(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string bench_find_on_path(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+pty::Options bench_options(const Setup& s, std::vector<std::string> argv) {
+    pty::Options o;
+    o.argv = std::move(argv);
+    o.env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "NO_COLOR=", "DIALOGRC="};
+    o.cwd = s.work;
+    return o;
+}
+
+// "Job number 1" must not be found in "Job number 12".
+bool bench_on_screen(const VtScreen& vt, std::string_view text) {
+    for (int row = 0; row < 25; ++row) {
+        std::string line = vt.row_text(row);
+        for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+            std::size_t after = at + text.size();
+            if (after >= line.size() || !std::isdigit(static_cast<unsigned char>(line[after]))) return true;
+        }
+    }
+    return false;
+}
+
+// Feeds a terminal emulator only what arrived since the last call.
+class FrameWatch {
+public:
+    explicit FrameWatch(const std::vector<std::string>& markers) : markers_(markers) {}
+    bool operator()(std::string_view output) {
+        if (markers_.empty()) return output.size() >= kFrameFloorBytes;
+        vt_.feed(output.substr(fed_));
+        fed_ = output.size();
+        return std::all_of(markers_.begin(), markers_.end(),
+                           [&](const std::string& m) { return bench_on_screen(vt_, m); });
+    }
+    const VtScreen& screen() const { return vt_; }
+
+private:
+    const std::vector<std::string>& markers_;
+    VtScreen vt_{80, 25};
+    std::size_t fed_ = 0;
+};
+
+void bench_settle(pty::Process& p, int quiet_ms = 150) {
+    while (pty::read_some(p, quiet_ms) > 0) {
+    }
+}
+
+// The last of the items prefix1..prefixN that the settled first frame shows:
+// it joins the hint row as the marker of a complete frame.
+bool bench_calibrate(Target& t, const std::string& prefix, int count) {
+    pty::Process p;
+    if (!pty::spawn(p, t.options)) return false;
+    FrameWatch watch(t.markers);
+    if (pty::time_to(p, std::ref(watch)) < 0) return false;
+    bench_settle(p, 300);
+    VtScreen vt(80, 25);
+    vt.feed(p.output);
+    for (int n = count; n >= 1; --n) {
+        std::string item = prefix + std::to_string(n);
+        if (bench_on_screen(vt, item)) {
+            t.markers.push_back(item);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "%s: no item shown:\n%s\n", t.name.c_str(), vt.text().c_str());
+    return false;
+}
+
+struct Startup {
+    std::vector<double> ms;
+    long peak_kb = 0;
+};
+
+// Start-up of each target in turns; peak memory after the frame settled.
+std::vector<Startup> bench_startups(const std::vector<Target>& targets, int runs) {
+    std::vector<Startup> result(targets.size());
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            pty::Process p;
+            if (!pty::spawn(p, targets[i].options)) continue;
+            FrameWatch watch(targets[i].markers);
+            std::int64_t us = pty::time_to(p, std::ref(watch));
+            if (us < 0) {
+                std::fprintf(stderr, "%s: no complete frame\n", targets[i].name.c_str());
+                continue;
+            }
+            result[i].ms.push_back(bench_ms(us));
+            bench_settle(p);
+            pty::Usage usage;
+            if (pty::sample(p.pid, usage)) result[i].peak_kb = std::max(result[i].peak_kb, usage.vm_hwm_kb);
+        }
+    }
+    return result;
+}
+
+std::string bench_menu_file(const std::vector<std::string>& lines) {
+    std::string file;
+    for (const std::string& line : lines) file += line + "\r\n";
+    return file;
+}
+
+Target bench_zorbel(const Setup& s, const std::string& menu) {
+    return {"zorbel", bench_options(s, {s.zorbel, menu}), {"<F2> Calc"}};
+}
+
+// The menu of `count` items as a zorbel menu file and as dialog's arguments.
+std::vector<Target> bench_menu_targets(const Setup& s, int count) {
+    std::vector<std::string> lines = {"@$MAIN:Blue"};
+    std::vector<std::string> argv = {s.dialog, "--menu", "MAIN", "22", "60", "16"};
+    for (int i = 1; i <= count; ++i) {
+        std::string text = "Job number " + std::to_string(i);
+        lines.push_back(std::to_string(i) + ":" + text);
+        argv.insert(argv.end(), {std::to_string(i), text});
+    }
+    std::string path = s.work + "/menu" + std::to_string(count) + ".mnu";
+    bench_write(path, bench_menu_file(lines));
+    return {bench_zorbel(s, path), {"dialog", bench_options(s, argv), {"<Cancel>"}}};
+}
+
+void bench_startup_figures(const Setup& s) {
+    for (int count : {4, 500}) {
+        std::vector<Target> targets = bench_menu_targets(s, count);
+        for (Target& t : targets)
+            if (!bench_calibrate(t, "Job number ", count)) return;
+        targets.push_back({"floor", bench_options(s, {s.floor}), {}});
+        std::vector<Startup> r = bench_startups(targets, s.runs);
+        double z = bench_median(r[0].ms), d = bench_median(r[1].ms), f = bench_median(r[2].ms);
+        std::printf("  start-up, %d lines: zorbel %.2f ms (best %.2f), dialog %.2f ms, floor %.2f ms;\n"
+                    "    zorbel/dialog %.2f (goal <= 0.5), zorbel/floor %.2f (goal <= 1.3), dialog/floor %.2f\n",
+                    count, z, *std::min_element(r[0].ms.begin(), r[0].ms.end()), d, f, z / d, z / f, d / f);
+        std::printf("  peak memory (VmHWM), %d lines: zorbel %ld kB, dialog %ld kB, ratio %.2f (goal <= 1)\n",
+                    count, r[0].peak_kb, r[1].peak_kb,
+                    static_cast<double>(r[0].peak_kb) / static_cast<double>(r[1].peak_kb));
+        std::fflush(stdout);
+    }
+}
+
+// Bytes per Down key walking a 4-line list down and up; the median, so that
+// a clock update landing in one key's count does not move it.
+double bench_bytes_per_down(const Target& t) {
+    pty::Process p;
+    if (!pty::spawn(p, t.options)) return -1;
+    FrameWatch watch(t.markers);
+    if (pty::time_to(p, std::ref(watch)) < 0) return -1;
+    bench_settle(p, 300);
+    std::vector<double> down;
+    for (int i = 0; i < 12; ++i) {
+        bool is_down = (i / 3) % 2 == 0;
+        std::size_t n = pty::bytes_after(p, is_down ? kDown : kUp, 150);
+        if (is_down) down.push_back(static_cast<double>(n));
+    }
+    return bench_median(down);
+}
+
+void bench_key_figures(const Setup& s) {
+    std::vector<Target> targets = bench_menu_targets(s, 4);
+    for (Target& t : targets)
+        if (!bench_calibrate(t, "Job number ", 4)) return;
+    double z = bench_bytes_per_down(targets[0]), d = bench_bytes_per_down(targets[1]);
+    std::printf("  bytes per Down key, 4 lines: zorbel %.0f, dialog %.0f, ratio %.2f (goal <= 72 bytes)\n", z, d,
+                z / d);
+    std::fflush(stdout);
+}
+
+// The screen's characters and attributes, to tell output that changed it.
+std::string bench_snapshot(const VtScreen& vt) {
+    std::string all;
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col) {
+            VtCell c = vt.cell(col, row);
+            all += std::to_string(static_cast<std::uint32_t>(c.ch)) + "," + std::to_string(c.fg) + "," +
+                   std::to_string(c.bg) + (c.bold ? "b" : "") + (c.underline ? "u" : "") + (c.blink ? "k" : "") +
+                   (c.reverse ? "r" : "") + ";";
+        }
+    return all;
+}
+
+struct IdleFigures {
+    double cpu_ms = 0;
+    std::size_t bytes = 0, idle_bytes = 0;   // idle: output after which the screen was the same
+};
+
+// Ten seconds left alone: CPU, bytes written, and of those the bytes that
+// changed nothing on the screen.
+IdleFigures bench_idle(pty::Process& p) {
+    std::size_t first_chunk = p.chunks.size();
+    pty::Idle idle = pty::idle_for(p, 10);
+    VtScreen vt(80, 25);
+    std::size_t fed = first_chunk ? p.chunks[first_chunk - 1].end : 0;
+    vt.feed(std::string_view(p.output).substr(0, fed));
+    std::string before = bench_snapshot(vt);
+    IdleFigures f{idle.cpu_seconds * 1000, idle.bytes, 0};
+    for (std::size_t i = first_chunk; i < p.chunks.size(); ++i) {
+        vt.feed(std::string_view(p.output).substr(fed, p.chunks[i].end - fed));
+        std::string after = bench_snapshot(vt);
+        if (after == before) f.idle_bytes += p.chunks[i].end - fed;
+        fed = p.chunks[i].end;
+        before = std::move(after);
+    }
+    return f;
+}
+
+void bench_print_idle(const char* what, const IdleFigures& z, const IdleFigures& d) {
+    std::printf("  %s: zorbel %.2f ms CPU per 10 s (goal <= 10), %zu bytes sent, %zu of them changing nothing "
+                "(goal 0); dialog --menu idle %.2f ms, %zu bytes\n",
+                what, z.cpu_ms, z.bytes, z.idle_bytes, d.cpu_ms, d.bytes);
+    std::fflush(stdout);
+}
+
+void bench_idle_figures(const Setup& s) {
+    pty::Process dialog;
+    pty::spawn(dialog, bench_options(s, {s.dialog, "--menu", "Pick a job", "15", "50", "4", "1", "First job", "2",
+                                         "Second job"}));
+    pty::read_until(dialog, [] { return false; }, 2000);
+    IdleFigures d = bench_idle(dialog);
+    pty::kill(dialog);
+
+    std::string menu = s.work + "/jobs.mnu";
+    bench_write(menu, "@$Main:Blue\r\n1:First job\r\n2:Second job\r\nSub1:More jobs\r\n@$Sub1:Red\r\n3:Third job\r\n");
+    pty::Process p;
+    pty::spawn(p, bench_zorbel(s, menu).options);
+    pty::read_until(p, [] { return false; }, 2000);
+    if (p.output.find("First job") == std::string::npos) {
+        std::printf("  idle: the menu did not show\n");
+        return;
+    }
+    bench_print_idle("idle clock", bench_idle(p), d);
+    if (!s.blanker) return;
+    // The blanker starts after 3276 ticks (about 180 s) without a key.
+    pty::read_until(p, [] { return false; }, static_cast<int>(185000 - (pty::now_us() - p.start_us) / 1000));
+    if (p.output.find("Press Any Key") == std::string::npos) {
+        std::printf("  screen blanker: did not start\n");
+        return;
+    }
+    bench_print_idle("screen blanker", bench_idle(p), d);
+}
+
+// A menu file of about `kb` KB in sections of 20 lines, so that the figure
+// is the load and not one huge list.
+std::string bench_large_file(int kb) {
+    std::vector<std::string> lines;
+    std::size_t body = 0;
+    for (int section = 0; body < static_cast<std::size_t>(kb) * 1024;) {
+        if (lines.size() % 21 == 0)
+            lines.push_back(++section > 1 ? "@$S" + std::to_string(section) + ":Blue" : "@$MAIN:Blue");
+        else
+            lines.push_back(std::to_string(lines.size() % 200 + 1) + ":Job line number " +
+                            std::to_string(lines.size()));
+        body += lines.back().size() + 2;
+    }
+    return bench_menu_file(lines);
+}
+
+void bench_large_figures(const Setup& s) {
+    std::vector<double> ms;
+    for (int kb : {256, 512, 1024}) {
+        std::string path = s.work + "/big" + std::to_string(kb) + ".mnu";
+        bench_write(path, bench_large_file(kb));
+        std::vector<Target> targets = {bench_zorbel(s, path)};
+        if (!bench_calibrate(targets[0], "Job line number ", 20)) return;
+        ms.push_back(bench_median(bench_startups(targets, s.runs)[0].ms));
+        std::printf("  menu file of %d KB: first frame in %.2f ms%s\n", kb, ms.back(),
+                    kb == 1024 ? " (goal <= 100 ms)" : "");
+    }
+    std::printf("  growth: +%.2f ms from 256 to 512 KB, +%.2f ms from 512 KB to 1 MB (linear: twice as much)\n",
+                ms[1] - ms[0], ms[2] - ms[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Setup s;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--blanker") s.blanker = true;
+        else if (a == "--runs" && i + 1 < argc) s.runs = std::max(1, std::atoi(argv[++i]));
+        else paths.push_back(std::filesystem::absolute(a).string());
+    }
+    if (paths.size() != 2) {
+        std::fprintf(stderr, "usage: %s ZORBEL FLOOR [--runs N] [--blanker]\n", argv[0]);
+        return 2;
+    }
+    s.zorbel = paths[0];
+    s.floor = paths[1];
+    s.dialog = bench_find_on_path("dialog");
+    if (s.dialog.empty()) {
+        std::fprintf(stderr, "dialog not found (tools/install-deps installs it)\n");
+        return 1;
+    }
+    char work[] = "/tmp/menu_bench.XXXXXX";
+    if (!mkdtemp(work)) return 1;
+    s.work = work;
+    // Present as a script would leave them: the colours file, no history.
+    bench_write(s.work + "/ZORBEL.VID", std::string_view(kVideoFile, sizeof kVideoFile - 1));
+
+    std::printf("zorbel vs dialog --menu with the same items, 80x25 pseudo-terminal, medians of %d runs in turns\n",
+                s.runs);
+    bench_startup_figures(s);
+    bench_key_figures(s);
+    bench_idle_figures(s);
+    bench_large_figures(s);
+    std::filesystem::remove_all(s.work);
+    return 0;
+}
