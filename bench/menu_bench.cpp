@@ -3,7 +3,7 @@
 // load: start-up to the first complete frame, peak memory, bytes per Down
 // key, CPU and bytes while idle, and the load of large menu files.
 //
-//     menu_bench ZORBEL FLOOR [--runs N] [--blanker]
+//     menu_bench ZORBEL FLOOR [--runs N] [--blanker] [--only startup|keys|idle|large]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -30,6 +30,7 @@ struct Setup {
     std::string zorbel, dialog, floor, work;
     int runs = 15;
     bool blanker = false;
+    std::string only;   // one part of the benchmark, when set
 };
 
 // One program to start, and what shows that its first frame is complete:
@@ -337,10 +338,12 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--blanker") s.blanker = true;
         else if (a == "--runs" && i + 1 < argc) s.runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--only" && i + 1 < argc) s.only = argv[++i];
         else paths.push_back(std::filesystem::absolute(a).string());
     }
     if (paths.size() != 2) {
-        std::fprintf(stderr, "usage: %s ZORBEL FLOOR [--runs N] [--blanker]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ZORBEL FLOOR [--runs N] [--blanker] [--only startup|keys|idle|large]\n",
+                     argv[0]);
         return 2;
     }
     s.zorbel = paths[0];
@@ -358,10 +361,11 @@ int main(int argc, char** argv) {
 
     std::printf("zorbel vs dialog --menu with the same items, 80x25 pseudo-terminal, medians of %d runs in turns\n",
                 s.runs);
-    bench_startup_figures(s);
-    bench_key_figures(s);
-    bench_idle_figures(s);
-    bench_large_figures(s);
+    const std::pair<const char*, void (*)(const Setup&)> parts[] = {
+        {"startup", bench_startup_figures}, {"keys", bench_key_figures},
+        {"idle", bench_idle_figures},       {"large", bench_large_figures}};
+    for (const auto& [name, run] : parts)
+        if (s.only.empty() || s.only == name) run(s);
     std::filesystem::remove_all(s.work);
     return 0;
 }
