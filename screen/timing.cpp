@@ -6,14 +6,15 @@
 
 std::uint32_t Delay_Count = 0;
 
-// Only proves the clock runs: a few milliseconds at most, never the second
-// a tick-edge measurement would cost at every start.
+// Only proves the clock runs: it turns until the clock moves on (a
+// microsecond on the terminal), never the second a tick-edge measurement
+// would cost at every start. A clock that stands still stops at the cap.
 void Calibrate_Delay() {
     Delay_Count = 0;
     const std::int64_t start = pc::monotonic_us();
     std::uint32_t turns = 0;
-    while (pc::monotonic_us() - start < 100 && turns < 100000) ++turns;
-    Delay_Count = turns / 100 + 1;
+    while (pc::monotonic_us() == start && turns < 100000) ++turns;
+    Delay_Count = turns + 1;
 }
 
 void Delay_Ms(std::uint16_t milliseconds) {
