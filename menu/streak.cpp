@@ -4,6 +4,7 @@
 #include <new>
 
 #include "menu/blanker_random.h"
+#include "screen/text.h"
 #include "screen/output.h"
 
 namespace {
@@ -15,9 +16,7 @@ void streak_plot(int x, int y, std::uint8_t character, bool& hit) {
     std::uint8_t* cell = Video_Memory() + Cell_Offset(x, y);
     std::uint8_t old = 0;
     Move_Video(cell, &old, 1);
-    // Only the true blank the erasing writes counts as empty: lower
-    // control glyphs are other streaks.
-    if (old != ' ' && old > character) hit = true;
+    if (!Is_Blank(static_cast<char>(old)) && old > character) hit = true;
     Move_Video(&character, cell, 1);
 }
 

@@ -179,7 +179,8 @@ TEST_F(BlankerTest, DrawStreakReportsHigherCharactersOnly) {
     struct Case { std::uint8_t there; std::uint8_t drawn; bool hit; };
     const Case cases[] = {
         {'A', 10, true},   {'A', 'A', false}, {'A', 200, false}, {' ', 5, false},
-        {20, 5, true},     {5, 20, false},    {0xDA, 0x7F, true}, {0, 1, false},
+        // Control glyphs are blanks, as everywhere in the library.
+        {20, 5, false},    {33, 5, true},     {5, 20, false},    {0xDA, 0x7F, true}, {0, 1, false},
     };
     for (const Case& c : cases) {
         Clear_Screen();
