@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,10 @@ bool Pick_Choices(std::int16_t& line_number, int style, std::string_view title,
                   std::span<const std::string_view> given, std::uint8_t window_colour) {
     // An empty list still shows one empty line.
     static constexpr std::array<std::string_view, 1> No_Choice{""};
-    const std::span<const std::string_view> choices = given.empty() ? No_Choice : given;
+    // The 16-bit line number reaches no further than this; later choices
+    // are not shown.
+    const std::span<const std::string_view> choices =
+        given.empty() ? No_Choice : given.first(std::min<std::size_t>(given.size(), INT16_MAX));
     const int count = static_cast<int>(choices.size());
     const std::uint16_t cursor = Hide_Cursor();
     const std::uint8_t background = Colour_Set.Current_Background;

@@ -15,5 +15,6 @@ constexpr int Pick_List_Rows = 18;
 bool Pick_List(std::int16_t& line_number, int style, std::string_view title,
                std::string_view choices, std::uint8_t window_colour);
 // The same with the choices given one by one, so that a choice may hold "~".
+// Only the first 32767 choices are shown: the line number is 16 bits.
 bool Pick_Choices(std::int16_t& line_number, int style, std::string_view title,
                   std::span<const std::string_view> choices, std::uint8_t window_colour);

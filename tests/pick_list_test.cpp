@@ -221,6 +221,33 @@ TEST_F(PickListScrollTest, LetterSearchReachesHiddenChoices) {
     EXPECT_EQ(text_at(38, 22, 5), "Zebra") << render();
 }
 
+TEST_F(PickListScrollTest, LineNumberNeverPassesSixteenBits) {
+    std::vector<std::string> texts(40000, "x");
+    texts[32766] = "Last";
+    texts[39999] = "Beyond";
+    const std::vector<std::string_view> choices(texts.begin(), texts.end());
+    struct Case {
+        std::vector<int> keys;
+        std::int16_t line;
+    };
+    const Case cases[] = {
+        {{Key_End}, 32767},
+        {{Key_End, Key_Down}, 32767},
+        {{Key_PgDn, Key_Up}, 32766},
+        {{'b'}, 1},
+        {{'l'}, 32767},
+    };
+    for (const Case& c : cases) {
+        std::int16_t line = 1;
+        for (int key : c.keys) pc::scripted::push_key(key);
+        pc::scripted::push_key(Key_Enter);
+        run([&] { return Pick_Choices(line, -1, "T", choices, Colour_Set.Blue) ? 1 : 0; });
+        EXPECT_EQ(line, c.line) << "first key " << c.keys[0];
+    }
+    EXPECT_EQ(text_at(39, 22, 4), "Last") << render();
+    EXPECT_EQ(char_at(43, 22), 0xB3) << "nothing below the last reachable choice";
+}
+
 TEST_F(PickListTest, TildeInsideAChoiceStaysWithPickChoices) {
     const std::vector<std::string_view> choices = {"Copy ~/docs", "Quit"};
     std::int16_t line = 1;
