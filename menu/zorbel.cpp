@@ -1,5 +1,6 @@
 #include "menu/zorbel.h"
 
+#include <new>
 #include <string>
 
 #include "menu/history.h"
@@ -56,7 +57,12 @@ int Zorbel_Main(int argc, const char* const* argv) {
     if (read == File_Result::Too_Large)
         zorbel_refuse_file("Menu file " + name + " is larger than 4 MB.\n", false);
     if (read != File_Result::Ok) zorbel_refuse_file("Unable to open menu file " + name + ".\n", true);
-    Load_Menu(bytes);
+    try {
+        Load_Menu(bytes);
+    } catch (const std::bad_alloc&) {
+        Menu_Tree.clear();
+        zorbel_refuse_file("Error - not enough memory to load menu.", false);
+    }
     bytes = std::string();
     Title_Screen();
     if (File_Exists(History_File_Name)) Replaying = 1;
