@@ -1,6 +1,7 @@
 // Text output straight into video memory.
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "screen/colours.h"
@@ -29,9 +30,8 @@ void Print_At(int column, int row, std::uint8_t attribute, const char* format, .
     int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     if (n < 0) return;
-    std::size_t length = static_cast<std::size_t>(n) < sizeof buffer ? static_cast<std::size_t>(n)
-                                                                      : sizeof buffer - 1;
-    Put_Text(column, row, attribute, std::string_view(buffer, length));
+    // The buffer is a C text: a NUL that the format put in (a %c of 0) ends it.
+    Put_Text(column, row, attribute, std::string_view(buffer, std::strlen(buffer)));
 }
 
 void Put_Highlighted(int column, int row, std::uint8_t normal, std::uint8_t high,

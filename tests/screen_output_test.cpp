@@ -64,6 +64,10 @@ TEST_F(OutputTest, PrintAtFormatsAndCutsAt129) {
     Print_At(1, 5, 0x07, "%s", std::string(300, 'm').c_str());
     EXPECT_EQ(char_at(49, 6), 'm');      // character 129
     EXPECT_EQ(char_at(50, 6), ' ');      // character 130 is never written
+    // The formatted text ends at a NUL, as a C text does.
+    Print_At(1, 8, 0x1E, "ab%cd", 0);
+    EXPECT_EQ(text_at(1, 8, 4), "ab  ");
+    EXPECT_EQ(attr_at(3, 8), 0x07);
 }
 
 TEST_F(OutputTest, PutHighlighted) {
