@@ -252,6 +252,52 @@ TEST_F(BlankerTest, LongRunKeepsStreaksAndBoxInBounds) {
     EXPECT_TRUE(std::equal(off_screen.begin(), off_screen.end(), Video_Memory() + 4000));
 }
 
+// The generator's numbers go out in a fixed order: the box, then the new
+// streak's ends and steps, its moves, its glyph, and the box's own step.
+TEST_F(BlankerTest, RandomNumbersAreDrawnInOrder) {
+    for (int second : {0, 17, 41}) {
+        SetUp();
+        set_local_time(2026, 12, 16, 9, 30, second);
+        Seed_Blanker_Random(static_cast<std::uint32_t>(Calendar_Time() & 0xFFFF));
+        auto r = [](int n) { return Blanker_Random(n); };
+        int box_column = r(60) + 2, box_row = r(18) + 2;
+        int box_dl = r(3) - 1, box_dt = r(3) - 1;
+        std::array<int, 4> ends{r(76) + 2, r(22) + 2, r(76) + 2, r(22) + 2};
+        std::array<int, 4> steps{r(3) - 1, r(3) - 1, r(3) - 1, r(3) - 1};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int next = ends[i] + steps[i];
+            const int high = i % 2 == 0 ? 79 : 24;
+            if (next < 2 || next > high) steps[i] = -steps[i];
+            else if (r(100) > 95) steps[i] = r(3) - 1;
+            ends[i] = next;
+        }
+        int glyph = 1;
+        if (r(258) > glyph) glyph += r(5);
+        box_column += box_dl;
+        box_row += box_dt;
+        if (box_column < 2 || box_column + 15 > 77) box_dl = -box_dl;
+        else if (r(50) > 45) box_dl = r(3) - 1;
+        if (box_row < 2 || box_row + 3 > 22) box_dt = -box_dt;
+        else if (r(50) > 45) box_dt = r(3) - 1;
+        const int next_number = Blanker_Rand();
+
+        Blanker_State state;
+        Blanker_Begin(state);
+        Blanker_Turn(state);
+        ASSERT_TRUE(state.Streaks);
+        const Streak& s = *state.Streaks;
+        EXPECT_EQ((std::array<int, 4>{s.X1, s.Y1, s.X2, s.Y2}), ends) << second;
+        EXPECT_EQ((std::array<int, 4>{s.DX1, s.DY1, s.DX2, s.DY2}), steps) << second;
+        EXPECT_EQ(s.Glyph, glyph) << second;
+        EXPECT_EQ(state.Box_Column, box_column) << second;
+        EXPECT_EQ(state.Box_Row, box_row) << second;
+        EXPECT_EQ(state.Box_DL, box_dl) << second;
+        EXPECT_EQ(state.Box_DT, box_dt) << second;
+        EXPECT_EQ(Blanker_Rand(), next_number) << second << ": no number drawn more or less";
+        Free_Streaks(state);
+    }
+}
+
 TEST(BlankerRandom, ClassicSequenceAndScaling) {
     // The portable generator of the C standard's example, from seed 1.
     Seed_Blanker_Random(1);
