@@ -112,6 +112,11 @@ void ask_by_type(int column, int row, std::uint8_t attribute, std::string_view p
 void Ask_Field(int column, int row, std::uint8_t attribute, std::string_view prompt,
                std::string_view spec, std::string& value) {
     const Field_Spec field = Parse_Field_Spec(spec);
+    if (field.type == Field_Type::None && !Setup_Generation()) {
+        // Nothing to ask: abandoned at once, the value as it came.
+        Last_Key = Key_Esc;
+        return;
+    }
     if (Setup_Generation()) {
         ask_by_type(column, row, attribute, prompt, field, value,
                     [&] { ask_setup_edit(column, row, attribute, prompt, field, value); });

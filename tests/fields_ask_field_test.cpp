@@ -185,6 +185,10 @@ TEST_F(AskFieldTest, NoFieldTypeReturnsAtOnce) {
         EXPECT_EQ(pc::scripted::keys_left(), 1u) << spec;
         EXPECT_EQ(text_at(Column, Row, 8), "        ") << spec;
     }
+    // Not even trimmed: nothing was asked.
+    SetUp();
+    EXPECT_EQ(Ask("Q5,", "kept  ", {'x'}), "kept  ");
+    EXPECT_EQ(Last_Key, Key_Esc);
 }
 
 TEST_F(AskFieldTest, RestoresTheGlobalsItBorrows) {
