@@ -5,6 +5,7 @@
 #include "fields/field_types.h"
 #include "fields/number_field.h"
 #include "screen/generation.h"
+#include "screen/text.h"
 
 namespace {
 
@@ -39,6 +40,14 @@ void spec_validated(std::string_view spec, std::string_view after_comma, bool ha
     field.allowed = after_comma;
 }
 
+// A bound reads as the C library reads a number: leading blanks skipped, so
+// "0  9999" still tops out at 9999.
+float spec_bound(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && Is_Blank(text[i])) ++i;
+    return Read_Number(text.substr(i));
+}
+
 // picture "," low " " high, or picture ",": the range is split at the first
 // blank after the comma. No comma at all, or no high part, leaves the
 // default range open on that side.
@@ -48,8 +57,8 @@ void spec_number(std::string_view spec, std::size_t comma, Field_Spec& field) {
     if (comma != std::string_view::npos && comma + 1 < spec.size()) {
         const std::string_view range = spec.substr(comma + 1);
         const std::size_t blank = range.find(' ');
-        field.low = Read_Number(range.substr(0, blank));
-        if (blank != std::string_view::npos) field.high = Read_Number(range.substr(blank + 1));
+        field.low = spec_bound(range.substr(0, blank));
+        if (blank != std::string_view::npos) field.high = spec_bound(range.substr(blank + 1));
     }
     std::int16_t digits = 0, fixed = 0, decimals = 0;
     field.width = Picture_Width(field.picture, digits, fixed, decimals);

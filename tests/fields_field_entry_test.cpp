@@ -1,6 +1,7 @@
 // Field specifications taken apart, and the dispatcher's drawing and
 // editing passes.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,14 @@ TEST_F(FieldSpecTest, NumberRanges) {
         EXPECT_EQ(field.picture, c.picture) << c.spec;
         EXPECT_EQ(field.low, c.low) << c.spec;
         EXPECT_EQ(field.high, c.high) << c.spec;
+    }
+    // Split at the first blank, each side read as strtof reads it.
+    for (const char* spec : {"4I,0  9999", "4I,-10   10", "6I.DD,-2.5 \t7.25"}) {
+        const std::string_view range = std::string_view(spec).substr(std::string_view(spec).find(',') + 1);
+        const std::size_t blank = range.find(' ');
+        const Field_Spec field = Parse_Field_Spec(spec);
+        EXPECT_EQ(field.low, std::strtof(std::string(range.substr(0, blank)).c_str(), nullptr)) << spec;
+        EXPECT_EQ(field.high, std::strtof(std::string(range.substr(blank + 1)).c_str(), nullptr)) << spec;
     }
 }
 
