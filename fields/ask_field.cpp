@@ -97,10 +97,6 @@ void ask_by_type(int column, int row, std::uint8_t attribute, std::string_view p
     case Field_Type::Pause:
         ask_pause(column, row, attribute, prompt);
         break;
-    case Field_Type::None:
-        // Nothing to ask: the question counts as abandoned.
-        Last_Key = Key_Esc;
-        break;
     default:
         edit();
         break;
@@ -112,7 +108,7 @@ void ask_by_type(int column, int row, std::uint8_t attribute, std::string_view p
 void Ask_Field(int column, int row, std::uint8_t attribute, std::string_view prompt,
                std::string_view spec, std::string& value) {
     const Field_Spec field = Parse_Field_Spec(spec);
-    if (field.type == Field_Type::None && !Setup_Generation()) {
+    if (field.type == Field_Type::None) {
         // Nothing to ask: abandoned at once, the value as it came.
         Last_Key = Key_Esc;
         return;
