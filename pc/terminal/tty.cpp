@@ -160,6 +160,13 @@ bool tty_enter_raw() {
 
 void tty_restore() {
     if (!g_active.exchange(false)) return;
+    // Ctrl+Z stops the calling script too, and its shell may take the
+    // terminal back before this runs: restore from the background rather
+    // than be stopped by SIGTTOU half way.
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
     std::size_t done = 0;
     while (done < g_reset_length) {
         ssize_t n = ::write(g_fd, g_reset + done, g_reset_length - done);
@@ -167,6 +174,7 @@ void tty_restore() {
         if (n > 0) done += static_cast<std::size_t>(n);
     }
     tcsetattr(g_fd, TCSANOW, &g_saved);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 bool tty_write(std::string_view bytes) {

@@ -5,7 +5,8 @@
 ProbeTerminal::ProbeTerminal(const ProbeOptions& options)
     : vt(options.columns, options.rows, options.utf8) {
     pty::Options o;
-    o.argv = {probe_path()};
+    o.argv = options.launcher;
+    o.argv.push_back(probe_path());
     o.env = {"TERM=" + options.term, std::string("LC_ALL=") + (options.utf8 ? "C.UTF-8" : "C"),
              "NO_COLOR=", "ASAN_OPTIONS=detect_leaks=0"};
     o.env.insert(o.env.end(), options.env.begin(), options.env.end());

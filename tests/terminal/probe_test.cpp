@@ -265,6 +265,34 @@ TEST(TerminalProbe, SuspendGivesTheTerminalBackAndContinueRedraws) {
     EXPECT_EQ(t.key("j"), 'j');
 }
 
+// As users run it: under a calling script, itself a job of an interactive
+// shell. Ctrl+Z stops the script at once, and the shell may take the
+// terminal back before the probe has restored it; fg must still bring it back.
+TEST(TerminalProbe, CtrlZUnderACallingScriptAndFgResumeEveryTime) {
+    ProbeOptions options;
+    options.launcher = {"/bin/bash", "--norc", "--noprofile", "-i", "-s"};   // the probe is $1
+    ProbeTerminal t(options);
+    t.send("sh -c '\"$0\"; :' \"$1\"\r");
+    ASSERT_TRUE(t.wait_ready()) << t.vt.text();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        t.vt.feed("\x1b[H\x1b[2J");
+        t.send("\x1a");
+        ASSERT_TRUE(t.wait_for([&] { return t.vt.text().find("Stopped") != std::string::npos; }, 5000))
+            << t.vt.text();
+        t.vt.feed("\x1b[H\x1b[2J");
+        t.send("fg\r");
+        ASSERT_TRUE(t.wait_for([&] { return t.ready(); }, 5000)) << "not resumed:\n" << t.vt.text();
+        EXPECT_EQ(t.key("k"), 'k');
+    }
+    t.vt.feed("\x1b[H\x1b[2J");
+    t.send("\x18");   // the probe ends, then the shell
+    ASSERT_TRUE(t.wait_for([&] { return t.vt.text().find("bash") != std::string::npos; })) << t.vt.text();
+    t.send("exit\r");
+    ASSERT_TRUE(t.wait_exit());
+    expect_modes_restored(t.process);
+}
+
 TEST(TerminalProbe, StandardOutputGoesToTheScreenOrWhereItIsRedirected) {
     {
         ProbeTerminal t;
