@@ -13,6 +13,9 @@ constexpr std::uint16_t kEscWord = 0x011B;
 constexpr std::uint16_t kBackspaceWord = 0x0E08;
 constexpr std::uint16_t kCtrlBackspaceWord = 0x0E7F;
 constexpr std::uint16_t kEnterWord = 0x1C0D;
+constexpr std::uint16_t kAltEnterWord = 0x1C00;
+constexpr std::uint16_t kAltBackspaceWord = 0x0E00;
+constexpr std::uint16_t kAltTabWord = 0xA500;
 
 KeyResult keys_complete(std::uint16_t word, std::size_t consumed) {
     return {KeyStatus::Complete, word, consumed};
@@ -79,6 +82,11 @@ KeyResult keys_csi(std::string_view pending, bool expired) {
         }
         return keys_none(4);
     }
+    // An X10 mouse report: three raw bytes follow, which are no keys either.
+    if (pending.size() >= 3 && pending[2] == 'M') {
+        if (pending.size() >= 6) return keys_none(6);
+        return expired ? keys_none(pending.size()) : keys_need_more();
+    }
     std::size_t i = 2;
     while (i < pending.size() && pending[i] >= 0x20 && pending[i] <= 0x3F) ++i;
     if (i == pending.size()) return keys_partial(expired);
@@ -107,8 +115,27 @@ KeyResult keys_ss3(std::string_view pending, bool expired) {
     return keys_complete(special_word(*key, modifier_from_parameter(modifier)), i + 1);
 }
 
+// Pre: pending starts with ESC and a byte that alt_word_for_char has no word for.
+// Alt with a control key or a foreign character is that Alt key when the PC
+// has one, else nothing: never an Esc followed by the key.
+KeyResult keys_alt_other(std::string_view pending, bool expired, const KeyMap& map) {
+    std::uint8_t c = static_cast<std::uint8_t>(pending[1]);
+    if (c >= 0x80) {
+        KeyResult rest = decode_key(pending.substr(1), expired, map);
+        if (rest.status == KeyStatus::NeedMore) return keys_need_more();
+        return keys_none(1 + rest.consumed);
+    }
+    switch (c) {
+    case '\r': case '\n': return keys_complete(kAltEnterWord, 2);
+    case 8: case 127: return keys_complete(kAltBackspaceWord, 2);
+    case '\t': return keys_complete(kAltTabWord, 2);
+    case ' ': return keys_complete(word_for_char(' '), 2);
+    default: return keys_none(2);
+    }
+}
+
 // Pre: pending starts with ESC and no described sequence matched.
-KeyResult keys_escape(std::string_view pending, bool expired) {
+KeyResult keys_escape(std::string_view pending, bool expired, const KeyMap& map) {
     if (pending.size() == 1) return keys_partial(expired);
     char c = pending[1];
     if (c == '[') return keys_csi(pending, expired);
@@ -116,10 +143,12 @@ KeyResult keys_escape(std::string_view pending, bool expired) {
         if (pending.size() == 2) return keys_partial(expired);
         return keys_ss3(pending, expired);
     }
+    // Esc pressed twice stays two keys.
+    if (c == kEsc) return keys_complete(kEscWord, 1);
     // ESC then a character is that character with Alt (meta sends escape).
     std::uint16_t alt = alt_word_for_char(static_cast<std::uint8_t>(c));
     if (alt) return keys_complete(alt, 2);
-    return keys_complete(kEscWord, 1);
+    return keys_alt_other(pending, expired, map);
 }
 
 // Pre: pending[0] >= 80h. A UTF-8 character becomes its code page 437 byte.
@@ -149,7 +178,7 @@ KeyResult decode_key(std::string_view pending, bool expired, const KeyMap& map) 
         if (const auto* match = keys_match_table(pending, map, prefix))
             return keys_complete(match->second, match->first.size());
         if (prefix && !expired) return keys_need_more();
-        return keys_escape(pending, expired);
+        return keys_escape(pending, expired, map);
     }
     // The one place Backspace and Ctrl+Backspace are told apart: the erase
     // byte is Backspace, the other of 8 and 127 is Ctrl+Backspace.

@@ -88,7 +88,23 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
         {"\x1b[99~", false, N, 0, 5},
         {"\x1b[I", false, N, 0, 3},           // focus in
         {"\x1bOx", false, N, 0, 3},
+        {"\x1b[M !!x", false, N, 0, 6},      // an X10 mouse report, then a key
+        {"\x1b[M !", false, M, 0, 0},
+        {"\x1b[M !", true, N, 0, 5},
     });
+}
+
+TEST(KeyDecoder, AltWithControlKeysAndForeignCharactersIsNeverAnEscBeforeTheKey) {
+    check_cases(KeyMap{}, {
+        {"\x1b\r", false, C, 0x1C00, 2},      {"\x1b\x7f", false, C, 0x0E00, 2},
+        {"\x1b\x08", false, C, 0x0E00, 2},    {"\x1b\t", false, C, 0xA500, 2},
+        {"\x1b ", false, C, 0x3920, 2},        {"\x1b\x01", false, N, 0, 2},
+        {"\x1b\xc3\xa9x", false, N, 0, 3},   // Alt+é: no PC key
+        {"\x1b\xc3", false, M, 0, 0},         {"\x1b\xc3", true, N, 0, 2},
+    });
+    KeyMap latin1;
+    latin1.utf8 = false;
+    check_cases(latin1, {{"\x1b\xe9", false, N, 0, 2}});
 }
 
 TEST(KeyDecoder, BackspaceFollowsTheEraseCharacterInBothConventions) {

@@ -169,6 +169,29 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ProbeKeys, testing::Values("xterm", "screen"
                              return std::string(param.param);
                          });
 
+// Alt keys sent as Esc prefixes and reports that are no keys: each gives its
+// one code, or nothing, and never an Esc that backs out of a menu.
+TEST(TerminalProbe, AltKeysAndReportsNeverBecomeStrayKeys) {
+    struct Case {
+        const char* bytes;
+        int code;
+    };
+    const Case cases[] = {
+        {"\x1b\r", -28},                      // Alt+Enter
+        {"\x1b\x7f", -14},                    // Alt+Backspace
+        {"\x1b" "a", -30},                     // Alt+A
+        {"\x1b\xc3\xa9k", 'k'},              // Alt+é: no PC key
+        {"\x1b[M !!k", 'k'},                   // X10 mouse press
+        {"\x1b[<0;12;5Mk", 'k'},               // SGR mouse press
+        {"\x1b[200~k\x1b[201~", 'k'},          // a bracketed paste of k
+        {"\x1b[Ik", 'k'},                      // focus in
+    };
+    ProbeTerminal t;
+    ASSERT_TRUE(t.wait_ready()) << t.vt.text();
+    for (const Case& c : cases) EXPECT_EQ(t.key(c.bytes), c.code) << "case " << &c - cases;
+    EXPECT_EQ(t.key("j"), 'j');   // nothing was left over
+}
+
 TEST(TerminalProbe, ASmallTerminalShowsTheSizeItNeedsAndRecoversOnResize) {
     ProbeOptions options;
     options.columns = 60;
