@@ -294,6 +294,7 @@ TEST(TerminalProbe, SuspendGivesTheTerminalBackAndContinueRedraws) {
 TEST(TerminalProbe, CtrlZUnderACallingScriptAndFgResumeEveryTime) {
     ProbeOptions options;
     options.launcher = {"/bin/bash", "--norc", "--noprofile", "-i", "-s"};   // the probe is $1
+    options.env = {"PS1=shell$ ", "HISTFILE=/dev/null"};
     ProbeTerminal t(options);
     t.send("sh -c '\"$0\"; :' \"$1\"\r");
     ASSERT_TRUE(t.wait_ready()) << t.vt.text();
@@ -310,7 +311,7 @@ TEST(TerminalProbe, CtrlZUnderACallingScriptAndFgResumeEveryTime) {
     }
     t.vt.feed("\x1b[H\x1b[2J");
     t.send("\x18");   // the probe ends, then the shell
-    ASSERT_TRUE(t.wait_for([&] { return t.vt.text().find("bash") != std::string::npos; })) << t.vt.text();
+    ASSERT_TRUE(t.wait_for([&] { return t.vt.text().find("shell$") != std::string::npos; })) << t.vt.text();
     t.send("exit\r");
     ASSERT_TRUE(t.wait_exit());
     expect_modes_restored(t.process);
