@@ -19,7 +19,7 @@ struct ProbeOptions {
     std::string stdout_path;
     bool utf8 = true;                // the locale (and the emulator)
     // A command that starts the probe, given its path as the last argument
-    // (a shell script, say); empty: the probe leads its own session.
+    // (a shell, say); empty: the probe leads its own session.
     std::vector<std::string> launcher;
 };
 
