@@ -79,6 +79,13 @@ bool file_exists(std::string_view name);
 std::string resolve_name(std::string_view name);   // the name as it exists
 const char* file_status_text(FileStatus status);
 
+// ---- Printer device "LPT1" ------------------------------------------------------
+// False when there is no printer to send to.
+bool printer_open();
+// 0 when every byte went out, else the errno of the failure.
+int printer_write(std::string_view bytes);
+void printer_close();
+
 // ---- Standard output and exit --------------------------------------------------
 // On the screen at the cursor (TTY style) when standard output is the
 // terminal, else to standard output itself.
@@ -106,6 +113,9 @@ struct Backend {
     // Raw standard output when it is not the screen; null = it is the screen.
     void (*stdout_raw)(std::string_view bytes) = nullptr;
     [[noreturn]] void (*exit)(int status) = nullptr;
+    bool (*printer_open)() = nullptr;       // null: no printer
+    int (*printer_write)(std::string_view bytes) = nullptr;
+    void (*printer_close)() = nullptr;
 };
 void install_backend(const Backend& backend);
 const Backend& backend();

@@ -1,5 +1,6 @@
 // Keyboard, clock, standard output and exit of the emulated PC, over the
 // installed backend.
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
@@ -167,6 +168,16 @@ void write_stdout(std::string_view bytes) {
         return;
     }
     services_tty_write(bytes);
+}
+
+bool printer_open() { return g_backend.printer_open && g_backend.printer_open(); }
+
+int printer_write(std::string_view bytes) {
+    return g_backend.printer_write ? g_backend.printer_write(bytes) : EIO;
+}
+
+void printer_close() {
+    if (g_backend.printer_close) g_backend.printer_close();
 }
 
 void exit(int status) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 
@@ -132,6 +133,25 @@ TEST_F(PcTest, PollingWithNoKeyLeftEndsTheRun) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(pc::scripted::exhausted());
     EXPECT_LE(pc::scripted::now_us(), 3606LL * 1000000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PcTest, PrinterBytesAreCapturedAndFailuresReported) {
+    ASSERT_TRUE(pc::printer_open());
+    EXPECT_EQ(pc::printer_write("tape\r\n"), 0);
+    pc::scripted::set_printer_error(EIO);
+    EXPECT_EQ(pc::printer_write("lost"), EIO);
+    pc::printer_close();
+    EXPECT_EQ(pc::scripted::printed(), "tape\r\n");
+
+    pc::scripted::Options no_printer;
+    no_printer.printer = false;
+    pc::scripted::start(no_printer);
+    EXPECT_FALSE(pc::printer_open());
+    EXPECT_NE(pc::printer_write("x"), 0);
 }
 
 }  // namespace

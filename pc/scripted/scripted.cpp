@@ -33,6 +33,8 @@ bool g_exhausted = false;
 int g_presents = 0;
 std::vector<Tone> g_tones;
 std::string g_stdout;
+std::string g_printed;
+int g_printer_error = 0;
 std::string g_directory;
 
 std::int64_t scripted_days_from_civil(int y, int m, int d) {
@@ -85,6 +87,13 @@ void scripted_sleep_us(std::int64_t us) { if (us > 0) g_now_us += us; }
 void scripted_tone(std::uint16_t divisor) { g_tones.push_back({g_now_us, divisor}); }
 void scripted_stdout(std::string_view bytes) { g_stdout.append(bytes); }
 [[noreturn]] void scripted_exit(int status) { throw ProgramExit{status}; }
+bool scripted_printer_open() { return true; }
+int scripted_printer_write(std::string_view bytes) {
+    if (g_printer_error != 0) return g_printer_error;
+    g_printed.append(bytes);
+    return 0;
+}
+void scripted_printer_close() {}
 
 std::size_t scripted_offset(int column, int row) {
     if (column < 1 || column > 80 || row < 1 || row > 25)
@@ -105,6 +114,8 @@ void start(const Options& options) {
     g_present_observer = nullptr;
     g_tones.clear();
     g_stdout.clear();
+    g_printed.clear();
+    g_printer_error = 0;
     set_local_time(options.year, options.month, options.day, options.hour, options.minute,
                    options.second);
     Backend b;
@@ -120,6 +131,11 @@ void start(const Options& options) {
     b.tone = scripted_tone;
     b.stdout_raw = options.stdout_is_screen ? nullptr : scripted_stdout;
     b.exit = scripted_exit;
+    if (options.printer) {
+        b.printer_open = scripted_printer_open;
+        b.printer_write = scripted_printer_write;
+        b.printer_close = scripted_printer_close;
+    }
     install_backend(b);
     reset_machine();
     if (options.own_directory) {
@@ -192,6 +208,8 @@ int present_count() { return g_presents; }
 void on_present(std::function<void()> observer) { g_present_observer = std::move(observer); }
 const std::vector<Tone>& tones() { return g_tones; }
 const std::string& captured_stdout() { return g_stdout; }
+const std::string& printed() { return g_printed; }
+void set_printer_error(int error) { g_printer_error = error; }
 
 int run(const std::function<int()>& body) {
     try {

@@ -26,6 +26,7 @@ struct Options {
     int year = 2026, month = 12, day = 16, hour = 9, minute = 30, second = 0;
     bool stdout_is_screen = false;   // true: TTY output onto the screen
     bool own_directory = true;       // chdir into a fresh temporary directory
+    bool printer = true;             // a printer is attached to LPT1
 };
 
 // Installs the backend, powers the machine on and (by default) moves into a
@@ -72,6 +73,11 @@ struct Tone {
     std::uint16_t divisor;   // 0 = silence
 };
 const std::vector<Tone>& tones();
+
+// ---- Printer ----------------------------------------------------------------------
+const std::string& printed();                 // every byte sent to LPT1
+// Writes to the printer fail with this errno from now on (0: they work).
+void set_printer_error(int error);
 
 // ---- Output and exit --------------------------------------------------------------
 const std::string& captured_stdout();

@@ -10,6 +10,7 @@
 
 #include "pc/pc.h"
 #include "pc/terminal/backend.h"
+#include "pc/terminal/printer.h"
 #include "pc/terminal/terminal.h"
 #include "pc/terminal/tty.h"
 
@@ -120,6 +121,9 @@ void start() {
     b.tone = backend_tone;
     b.stdout_raw = tty_is_ours(STDOUT_FILENO) ? nullptr : backend_stdout;
     b.exit = backend_exit;
+    b.printer_open = printer_open_default;
+    b.printer_write = printer_write_bytes;
+    b.printer_close = printer_close_device;
     install_backend(b);
     reset_machine();
 }
