@@ -29,6 +29,9 @@ volatile std::sig_atomic_t g_signalled = 0;   // the self-pipe has bytes
 volatile std::sig_atomic_t g_quit = 0;
 volatile std::sig_atomic_t g_resized = 0;
 volatile std::sig_atomic_t g_continued = 0;
+// Counts every SIGCONT, so a stop can tell that its job was continued
+// while it was still giving the terminal back.
+volatile std::sig_atomic_t g_continue_count = 0;
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
@@ -65,6 +68,7 @@ void tty_on_resize(int) {
 }
 
 void tty_on_continue(int) {
+    g_continue_count = g_continue_count + 1;
     if (g_active.load()) tcsetattr(g_fd, TCSANOW, &g_raw);
     g_continued = 1;
     tty_wake();
@@ -73,16 +77,21 @@ void tty_on_continue(int) {
 // Give the terminal back, stop, and take it again when continued.
 void tty_on_stop(int) {
     int saved = errno;
+    const std::sig_atomic_t continues = g_continue_count;
     bool was_active = g_active.load();
     tty_restore();
-    tty_set_handler(SIGTSTP, SIG_DFL, 0);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);
-    // Continued.
-    tty_set_handler(SIGTSTP, tty_on_stop, SA_RESTART);
+    // A shell that already said fg (the calling script stopped first) has
+    // sent its SIGCONT: stopping now would stop for good.
+    if (g_continue_count == continues) {
+        tty_set_handler(SIGTSTP, SIG_DFL, 0);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        raise(SIGTSTP);
+        // Continued.
+        tty_set_handler(SIGTSTP, tty_on_stop, SA_RESTART);
+    }
     if (was_active) {
         tcsetattr(g_fd, TCSANOW, &g_raw);
         g_active.store(true);

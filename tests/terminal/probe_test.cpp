@@ -6,9 +6,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "pc/cp437.h"
 #include "tests/terminal/probe_fixture.h"
@@ -288,6 +292,38 @@ TEST(TerminalProbe, SuspendGivesTheTerminalBackAndContinueRedraws) {
     EXPECT_EQ(t.key("j"), 'j');
 }
 
+// Every process below root (the shell's job: the script and the probe) is
+// stopped, as a user typing fg after Ctrl+Z finds it.
+bool job_stopped(pid_t root) {
+    std::vector<std::pair<pid_t, pid_t>> parents;   // pid, parent
+    std::vector<std::pair<pid_t, char>> states;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        const pid_t pid = std::stoi(name);
+        parents.emplace_back(pid, parent);
+        states.emplace_back(pid, state);
+    }
+    std::vector<pid_t> below = {root};
+    for (std::size_t i = 0; i < below.size(); ++i)
+        for (const auto& [pid, parent] : parents)
+            if (parent == below[i]) below.push_back(pid);
+    if (below.size() < 3) return false;   // the script and the probe
+    for (const auto& [pid, state] : states)
+        if (pid != root && std::find(below.begin(), below.end(), pid) != below.end() && state != 'T')
+            return false;
+    return true;
+}
+
 // As users run it: under a calling script, itself a job of an interactive
 // shell. Ctrl+Z stops the script at once, and the shell may take the
 // terminal back before the probe has restored it; fg must still bring it back.
@@ -304,6 +340,7 @@ TEST(TerminalProbe, CtrlZUnderACallingScriptAndFgResumeEveryTime) {
         t.send("\x1a");
         ASSERT_TRUE(t.wait_for([&] { return t.vt.text().find("Stopped") != std::string::npos; }, 5000))
             << t.vt.text();
+        ASSERT_TRUE(t.wait_for([&] { return job_stopped(t.process.pid); }, 5000)) << "the probe never stopped";
         t.vt.feed("\x1b[H\x1b[2J");
         t.send("fg\r");
         ASSERT_TRUE(t.wait_for([&] { return t.ready(); }, 5000)) << "not resumed:\n" << t.vt.text();
