@@ -157,17 +157,4 @@ bool file_exists(std::string_view name) {
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
-const char* file_status_text(FileStatus status) {
-    switch (status) {
-    case FileStatus::Ok: return "ok";
-    case FileStatus::NotFound: return "not found";
-    case FileStatus::IsDirectory: return "is a directory";
-    case FileStatus::NotRegular: return "not a regular file";
-    case FileStatus::TooLarge: return "too large";
-    case FileStatus::Denied: return "permission denied";
-    case FileStatus::IoError: return "input/output error";
-    }
-    return "error";
-}
-
 }  // namespace pc

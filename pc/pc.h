@@ -77,7 +77,6 @@ FileStatus write_file_atomic(std::string_view name, std::string_view data);
 bool delete_file(std::string_view name);
 bool file_exists(std::string_view name);
 std::string resolve_name(std::string_view name);   // the name as it exists
-const char* file_status_text(FileStatus status);
 
 // ---- Printer device "LPT1" ------------------------------------------------------
 // False when there is no printer to send to.

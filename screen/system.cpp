@@ -35,19 +35,6 @@ static File_Result system_result(pc::FileStatus status) {
     return File_Result::Io_Error;
 }
 
-const char* File_Result_Text(File_Result result) {
-    switch (result) {
-    case File_Result::Ok: return "ok";
-    case File_Result::Not_Found: return "no such file";
-    case File_Result::Is_Directory: return "it is a directory";
-    case File_Result::Not_Regular: return "not a regular file";
-    case File_Result::Too_Large: return "file too large";
-    case File_Result::Denied: return "permission denied";
-    case File_Result::Io_Error: return "input/output error";
-    }
-    return "error";
-}
-
 File_Result Read_Whole_File(std::string_view name, std::string& out, std::size_t cap,
                             bool state_file) {
     return system_result(pc::read_file(name, out, cap, state_file));

@@ -14,7 +14,6 @@ void Dos_Time(int& hour, int& minute, int& second, int& hundredths);
 std::int64_t Calendar_Time();        // seconds since 1970, as time()
 
 enum class File_Result { Ok, Not_Found, Is_Directory, Not_Regular, Too_Large, Denied, Io_Error };
-const char* File_Result_Text(File_Result result);
 
 // Whole file into out, at most cap bytes. state_file: regular files only,
 // never blocking on a FIFO or a device.

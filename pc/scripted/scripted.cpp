@@ -30,12 +30,10 @@ constexpr std::int64_t kEmptyPatienceUs = 3600LL * 1000000;
 std::int64_t g_now_us = 0;           // virtual monotonic time
 std::int64_t g_local_base_us = 0;    // local wall time at g_now_us == 0
 bool g_exhausted = false;
-int g_presents = 0;
 std::vector<Tone> g_tones;
 std::string g_stdout;
 std::string g_printed;
 int g_printer_error = 0;
-std::string g_directory;
 
 std::int64_t scripted_days_from_civil(int y, int m, int d) {
     y -= m <= 2;
@@ -49,7 +47,6 @@ std::int64_t scripted_days_from_civil(int y, int m, int d) {
 std::function<void()> g_present_observer;
 
 void scripted_present() {
-    ++g_presents;
     if (g_present_observer) g_present_observer();
 }
 
@@ -110,7 +107,6 @@ void start(const Options& options) {
     g_empty_since_us = 0;
     g_now_us = 0;
     g_exhausted = false;
-    g_presents = 0;
     g_present_observer = nullptr;
     g_tones.clear();
     g_stdout.clear();
@@ -141,13 +137,11 @@ void start(const Options& options) {
     if (options.own_directory) {
         char templ[] = "/tmp/zorbel-test-XXXXXX";
         if (!::mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
-        g_directory = templ;
         if (::chdir(templ) != 0) throw std::runtime_error("chdir failed");
     }
 }
 
 const Options& options() { return g_options; }
-std::string directory() { return g_directory; }
 
 std::uint16_t word_for_code(int code) {
     if (code < 0) return static_cast<std::uint16_t>((-code & 0xFF) << 8);
@@ -204,7 +198,6 @@ std::string render() {
     return out;
 }
 
-int present_count() { return g_presents; }
 void on_present(std::function<void()> observer) { g_present_observer = std::move(observer); }
 const std::vector<Tone>& tones() { return g_tones; }
 const std::string& captured_stdout() { return g_stdout; }

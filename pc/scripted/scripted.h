@@ -33,7 +33,6 @@ struct Options {
 // fresh empty directory for the test's files.
 void start(const Options& options = {});
 const Options& options();
-std::string directory();
 
 // ---- Keys ---------------------------------------------------------------------
 // A key code as the library sees it (character 1..255, or minus a scan code).
@@ -63,7 +62,6 @@ std::string row_bytes(int row);               // 80 raw bytes
 std::string row_text(int row);                // 80 glyphs as UTF-8
 std::string text_at(int column, int row, int width);   // raw bytes
 std::string render();                         // 25 lines of UTF-8, for messages
-int present_count();
 // Called at every wait point, where the real terminal would draw.
 void on_present(std::function<void()> observer);
 

@@ -73,12 +73,6 @@ std::string backend_reset_bytes() {
 
 }  // namespace
 
-std::int64_t backend_now_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
 void backend_handle_signals() {
     SignalEvents events = tty_take_signals();
     if (events.quit) backend_exit(0);
@@ -115,7 +109,6 @@ void start() {
     b.present = backend_present;
     b.key_peek = input_key_peek;
     b.key_pop = input_key_pop;
-    b.monotonic_us = backend_now_us;
     b.local_us = backend_local_us;
     b.sleep_us = input_sleep_us;
     b.tone = backend_tone;

@@ -29,6 +29,5 @@ bool input_discard();
 // redraw. Returns true when the screen must be drawn again.
 void backend_handle_signals();
 [[noreturn]] void backend_exit(int status);
-std::int64_t backend_now_us();
 
 }  // namespace pc::terminal

@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 
+#include "pc/pc.h"
 #include "pc/terminal/backend.h"
 #include "pc/terminal/tty.h"
 
@@ -59,10 +60,10 @@ int input_timeout_ms(std::int64_t until_us, std::int64_t now_us) {
 }  // namespace
 
 bool input_key_peek(std::uint16_t& word, int wait_ms) {
-    std::int64_t deadline = backend_now_us() + static_cast<std::int64_t>(wait_ms) * 1000;
+    std::int64_t deadline = pc::monotonic_us() + static_cast<std::int64_t>(wait_ms) * 1000;
     for (bool first = true;; first = false) {
         backend_handle_signals();
-        std::int64_t now = backend_now_us();
+        std::int64_t now = pc::monotonic_us();
         input_decode(now);
         if (!g_keys.empty()) {
             word = g_keys.front();
@@ -94,10 +95,10 @@ bool input_discard() {
 }
 
 void input_sleep_us(std::int64_t us) {
-    std::int64_t deadline = backend_now_us() + us;
+    std::int64_t deadline = pc::monotonic_us() + us;
     for (;;) {
         backend_handle_signals();
-        std::int64_t now = backend_now_us();
+        std::int64_t now = pc::monotonic_us();
         if (now >= deadline) return;
         pollfd fd{tty_signal_fd(), POLLIN, 0};
         ::poll(&fd, 1, input_timeout_ms(deadline, now));
