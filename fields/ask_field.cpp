@@ -41,8 +41,9 @@ void ask_choice(int column, int row, std::uint8_t attribute, std::string_view pr
         choice = key < 0 ? '\0' : Field_Upper(static_cast<char>(key));
         if (ask_done()) break;
         if (choice != '\0' && field.allowed.find(choice) != std::string::npos) break;
-        Error_Message(std::string("Invalid input '") + choice + "' only '" + field.allowed +
-                      "' allowed");
+        // A C text: an extended key's character 0 ends the message there.
+        std::string message = std::string("Invalid input '") + choice + "' only '" + field.allowed + "' allowed";
+        Error_Message(message.c_str());
     }
     const bool chosen = !ask_done();
     if (Last_Key != Key_Esc) Last_Key = Key_Enter;

@@ -48,6 +48,9 @@ void History_Push(std::int16_t line_number) {
 void History_Pop(std::int16_t& line_number) {
     line_number = History[0];
     std::copy(History.begin() + 1, History.end(), History.begin());
+    // A full path would otherwise keep its deepest entry twice, and a
+    // replay would walk one level too far.
+    History.back() = 0;
 }
 
 bool History_Save() {

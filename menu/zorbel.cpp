@@ -53,7 +53,7 @@ int Zorbel_Main(int argc, const char* const* argv) {
     }
     const std::string name = Shown_Text(argv[1]);
     std::string bytes;
-    const File_Result read = Read_Whole_File(argv[1], bytes, Menu_File_Cap, false);
+    const File_Result read = Read_Text_File(argv[1], bytes, Menu_File_Cap);
     if (read == File_Result::Too_Large)
         zorbel_refuse_file("Menu file " + name + " is larger than 4 MB.\n", false);
     if (read != File_Result::Ok) zorbel_refuse_file("Unable to open menu file " + name + ".\n", true);

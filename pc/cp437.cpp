@@ -25,7 +25,50 @@ const std::array<char32_t, 256>& cp437_code_points() {
     return points;
 }
 
+// Pre: bytes[at] >= 80h. The length of the well-formed UTF-8 character
+// there (no overlong forms, no surrogates, nothing past U+10FFFF), else 0.
+std::size_t cp437_utf8_length(std::string_view bytes, std::size_t at) {
+    auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+    const std::size_t left = bytes.size() - at;
+    const unsigned char lead = b(0);
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || left < length) return 0;
+    // The second byte's range is narrower after these leads.
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+    if (b(1) < low || b(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((b(i) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
 }  // namespace
+
+std::optional<std::string> utf8_to_cp437(std::string_view bytes) {
+    // A byte-order mark alone already says the file is UTF-8.
+    bool foreign = bytes.starts_with("\xEF\xBB\xBF");
+    if (foreign) bytes.remove_prefix(3);
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (lead < 0x80) {
+            out.push_back(bytes[at++]);
+            continue;
+        }
+        const std::size_t length = cp437_utf8_length(bytes, at);
+        if (length == 0) return std::nullopt;
+        foreign = true;
+        out.push_back(static_cast<char>(unicode_to_cp437(cp437_decode_utf8(bytes.data() + at)).value_or('?')));
+        at += length;
+    }
+    if (!foreign) return std::nullopt;
+    return out;
+}
 
 char32_t cp437_to_unicode(std::uint8_t byte) { return cp437_code_points()[byte]; }
 

@@ -17,5 +17,9 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
 // A byte string as UTF-8, for failure messages and snapshots.
 std::string cp437_to_utf8(std::string_view bytes);
+// Text read from a file: when it is valid UTF-8 holding non-ASCII
+// characters, each character becomes its code page 437 byte ("?" where
+// there is none) and a leading byte-order mark goes; otherwise nothing.
+std::optional<std::string> utf8_to_cp437(std::string_view bytes);
 
 }  // namespace pc

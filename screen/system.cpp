@@ -1,6 +1,9 @@
 // The DOS services that the rest of the system reaches through the library.
 #include "screen/system.h"
 
+#include <optional>
+
+#include "pc/cp437.h"
 #include "pc/pc.h"
 
 std::uint32_t Bios_Ticks() { return pc::ticks(); }
@@ -43,6 +46,13 @@ File_Result Read_Whole_File(std::string_view name, std::string& out, std::size_t
 File_Result Read_File_Head(std::string_view name, std::string& out, std::size_t bytes,
                            bool state_file) {
     return system_result(pc::read_file_head(name, out, bytes, state_file));
+}
+
+File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap) {
+    const File_Result result = Read_Whole_File(name, out, cap, false);
+    if (result == File_Result::Ok)
+        if (std::optional<std::string> text = pc::utf8_to_cp437(out)) out = std::move(*text);
+    return result;
 }
 
 File_Result Write_Whole_File(std::string_view name, std::string_view data) {

@@ -22,6 +22,11 @@ File_Result Read_Whole_File(std::string_view name, std::string& out, std::size_t
 // The first bytes of a file (all of a shorter one), however long it is.
 File_Result Read_File_Head(std::string_view name, std::string& out, std::size_t bytes,
                            bool state_file);
+// A menu or help file as code page 437 text: a file that is valid UTF-8
+// with non-ASCII characters is turned into code page 437 ("?" where a
+// character has no byte); any other file is taken byte for byte. cap
+// counts the file's own bytes.
+File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap);
 // Whole or not at all; never through a planted symbolic link.
 File_Result Write_Whole_File(std::string_view name, std::string_view data);
 bool Delete_File(std::string_view name);

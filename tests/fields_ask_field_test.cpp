@@ -152,7 +152,7 @@ TEST_F(AskFieldTest, SingleKeyChoiceRefusals) {
     const Case cases[] = {
         {"A.,YN", 'x', "Invalid input 'X' only 'YN' allowed"},
         {"A.,yn", 'y', "Invalid input 'Y' only 'yn' allowed"},
-        {"A.,YN", Key_Up, std::string("Invalid input '\0' only 'YN' allowed", 35)},
+        {"A.,YN", Key_Up, "Invalid input '"},
         {"A.,", '[', "Invalid input '[' only ' !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ' allowed"},
     };
     for (const auto& c : cases) {

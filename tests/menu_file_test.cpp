@@ -1,4 +1,6 @@
 // Reading menu files: the line reader, the loader and the colour words.
+#include <iconv.h>
+
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "menu/read_line.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
+#include "screen/system.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -149,6 +152,59 @@ TEST_F(MenuFileTest, ColourWordsInSearchOrder) {
     Colour_Set.Blue = 0x11, Colour_Set.Black = 0x01, Colour_Set.Brown = 0x61;
     Colour_Set.Magenta = 0x51, Colour_Set.Green = 0x21;
     for (const Case& c : cases) EXPECT_EQ(Header_Colour(c.line), Colour_Set.*c.attribute) << c.line;
+}
+
+// iconv's own UTF-8 to code page 437 conversion; empty when it refuses.
+std::string Iconv_Cp437(std::string_view utf8) {
+    iconv_t cd = iconv_open("CP437", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+    std::string in(utf8), out(utf8.size(), '\0');
+    char* in_ptr = in.data();
+    char* out_ptr = out.data();
+    std::size_t in_left = in.size(), out_left = out.size();
+    const std::size_t r = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1)) return "";
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+// The tree a menu file gives when read as the program reads it.
+std::string Tree_Of_File(std::string_view bytes) {
+    std::ofstream("text.mnu", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::string text;
+    EXPECT_EQ(Read_Text_File("text.mnu", text, 1 << 20), File_Result::Ok);
+    Load_Menu(text);
+    return Describe_Tree();
+}
+
+TEST_F(MenuFileTest, Utf8FilesReadAsTheirCodePage437Characters) {
+    const std::string utf8 =
+        "@$Café:Blue\r\n1:Café ░▒▓ │┤╡╗ ½ αßΣ àçü\r\n"
+        "Menü été:π pi\r\n@$Menü été:Red\r\n2:" +
+        [] { std::string e; for (int i = 0; i < 100; ++i) e += "é"; return e; }() + "\r\n";
+    const std::string cp437 = Iconv_Cp437(utf8);
+    ASSERT_FALSE(cp437.empty()) << "iconv knows CP437";
+    const std::string tree = Tree_Of_File(utf8);
+    EXPECT_EQ(tree, Tree_Of_File(cp437));
+    EXPECT_EQ(Tree_Of_File("\xEF\xBB\xBF" + utf8), tree) << "a byte-order mark is dropped";
+    // Limits count characters: 100 of them are one line, cut at 80.
+    ASSERT_EQ(Menu_Tree.size(), 2u);
+    ASSERT_EQ(Menu_Tree[1].Items.size(), 1u);
+    EXPECT_EQ(Menu_Tree[1].Items[0].Text, std::string(80, '\x82'));
+
+    struct Case {
+        std::string name, bytes, tree;
+    };
+    const Case cases[] = {
+        {"no code page 437 character", "@$M:Blue\r1:5 € 😀\r", "[M/16] 1<>5 ? ?|\n"},
+        {"Latin-1, byte for byte", "@$M:Blue\r1:Caf\xe9\r", "[M/16] 1<>Caf\xe9|\n"},
+        {"overlong form, byte for byte", "@$M:Blue\r1:\xc0\xaf\r", "[M/16] 1<>\xc0\xaf|\n"},
+        {"surrogate, byte for byte", "@$M:Blue\r1:\xed\xa0\x80\r", "[M/16] 1<>\xed\xa0\x80|\n"},
+        {"cut character, byte for byte", "@$M:Blue\r1:\xe2\x94", "[M/16] 1<>\xe2\x94|\n"},
+        {"byte-order mark on ASCII", "\xEF\xBB\xBF@$M:Blue\r1:x\r", "[M/16] 1<>x|\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Tree_Of_File(c.bytes), c.tree) << c.name;
 }
 
 TEST_F(MenuFileTest, ShownTextNeutralisesControlCodes) {

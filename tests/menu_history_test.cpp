@@ -153,6 +153,32 @@ TEST_F(MenuHistoryTest, StoppedReplayKeepsTheWalkedPath) {
     EXPECT_EQ(Read_File("ZORBEL.HST"), History_Bytes({1}));
 }
 
+TEST_F(MenuHistoryTest, DamagedFullFileIsNotSavedAgain) {
+    // Forty threes: MAIN line 3 opens Sub1, which has no line 3, so the
+    // replay stops there with only MAIN's choice walked.
+    std::string threes;
+    for (int i = 0; i < History_Levels; ++i) threes += std::string("\x03\x00", 2);
+    Write_File("ZORBEL.HST", threes);
+    EXPECT_EQ(Again({Key_Down, Key_Enter}), 4);
+    EXPECT_EQ(Read_File("ZORBEL.HST"), History_Bytes({2, 3}));
+    EXPECT_EQ(Again({}), 0);
+    ASSERT_TRUE(exhausted());
+    EXPECT_EQ(attr_at(31, 14), Colour_Set.Reverse) << "back on Select Network Printer\n" << render();
+}
+
+TEST_F(MenuHistoryTest, PathOfAllFortyLevelsReplaysToItsOwnJob) {
+    Write_File("menu.mnu", "@$A:Blue\rB:to B\r1:job one\r@$B:Red\rA:to A\r2:job two\r");
+    // Forty levels down by hand, A, B, A, ... then job two in the fortieth.
+    std::vector<int> keys(39, Key_Enter);
+    keys.push_back(Key_Down);
+    keys.push_back(Key_Enter);
+    pc::scripted::start({.own_directory = false});
+    for (int key : keys) push_key(key);
+    EXPECT_EQ(Run({"menu.mnu"}), 2);
+    EXPECT_EQ(Again({Key_Esc, Key_Down, Key_Enter}), 1) << "Esc to level 39, an A: job one";
+    EXPECT_EQ(Again({Key_Enter}), 1) << "the replay reopens where job one was chosen";
+}
+
 TEST_F(MenuHistoryTest, DeepestSavedLineIsASubmenuLine) {
     Write_File("ZORBEL.HST", History_Bytes({3}));
     Again({});
@@ -180,7 +206,7 @@ TEST(HistoryTest, PushPopAndSave) {
     History_Pop(line);
     EXPECT_EQ(line, 41);
     EXPECT_EQ(History[38], 2);
-    EXPECT_EQ(History[39], 2) << "the last entry keeps its value";
+    EXPECT_EQ(History[39], 0) << "the freed entry is empty";
     Reset_History();
     History_Push(-3);
     History_Push(0x1234);
