@@ -21,6 +21,10 @@ using Clock_Line = std::array<std::uint8_t, 160>;
 // once the date shows, column 1 no longer tells what the free cells hold.
 std::uint8_t Clock_Fill = ' ';
 
+// The texts the clock last wrote, to take them off again.
+std::string g_clock_date, g_clock_time;
+int g_clock_time_column = 1;
+
 std::uint8_t& clock_cell(Clock_Line& line, int column) {
     return line[static_cast<std::size_t>(column - 1) * 2];
 }
@@ -41,8 +45,10 @@ void clock_write(Clock_Line& line, int first, const std::string& text) {
 void clock_show(Clock_Line& line) {
     if (clock_cell(line, 3) != '/') Clock_Fill = clock_cell(line, 1);
     const std::string date = Today_Text();
-    if (clock_cells_hold(line, 1, 8, Clock_Fill) || clock_cell(line, 3) == '/')
+    if (clock_cells_hold(line, 1, 8, Clock_Fill) || clock_cell(line, 3) == '/') {
         clock_write(line, 1, date);
+        g_clock_date = date;
+    }
 
     const std::string time = Time_Text(4);
     const int first = 81 - static_cast<int>(time.size());
@@ -53,7 +59,15 @@ void clock_show(Clock_Line& line) {
                                 clock_cell(line, 74) >= '0' && clock_cell(line, 74) <= '9';
         if (first == 74 && long_shown) clock_cell(line, 73) = Clock_Fill;
         clock_write(line, first, time);
+        g_clock_time = time;
+        g_clock_time_column = first;
     }
+}
+
+bool clock_cells_are(const Clock_Line& line, int first, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (line[(static_cast<std::size_t>(first) - 1 + i) * 2] != static_cast<std::uint8_t>(text[i])) return false;
+    return !text.empty();
 }
 
 // Ticks since start on the BIOS count, which wraps at midnight.
@@ -63,6 +77,19 @@ std::uint32_t idle_elapsed(std::uint32_t start) {
 }
 
 }  // namespace
+
+void Clear_Clock() {
+    Clock_Line line{};
+    Save_Area(1, 25, 80, 1, line);
+    const auto take_off = [&](int first, std::string& text) {
+        if (clock_cells_are(line, first, text))
+            clock_write(line, first, std::string(text.size(), static_cast<char>(Clock_Fill)));
+        text.clear();
+    };
+    take_off(1, g_clock_date);
+    take_off(g_clock_time_column, g_clock_time);
+    Restore_Area(1, 25, 80, 1, line);
+}
 
 void Idle_Clock() {
     const std::uint32_t start = Bios_Ticks();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menu/menu_tree.h"
+#include "menu/zorbel.h"
 #include "menu/read_line.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
@@ -74,7 +75,7 @@ std::uint8_t Header_Colour(std::string_view line) {
     for (const Colour_Word& colour : Colour_Words)
         if (line.find(colour.Word) != std::string_view::npos) return Colour_Set.*colour.Attribute;
     Write_Stdout("No such color in " + Shown_Text(line) + ".");
-    Get_Key();
+    Wait_After_Message();
     Exit_Program(0);
 }
 

@@ -6,6 +6,7 @@
 #include "calculator/calculator.h"
 #include "fields/pick_list.h"
 #include "menu/history.h"
+#include "menu/zorbel.h"
 #include "screen/keyboard.h"
 #include "screen/output.h"
 #include "screen/system.h"
@@ -53,7 +54,7 @@ bool menu_enter(const Menu_Header& root, const Menu_Header& section, std::int16_
     const Menu_Header* submenu = Find_Section(item->Submenu);
     if (!submenu) {
         Write_Stdout("Error - unable to find submenu " + Shown_Text(item->Submenu) + ".\n");
-        Get_Key();
+        Wait_After_Message();
         Exit_Program(0);
     }
     if (Menu_Depth >= Menu_Depth_Limit) return false;

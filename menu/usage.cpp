@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "menu/idle.h"
 #include "menu/zorbel.h"
 #include "screen/keyboard.h"
 #include "screen/system.h"
@@ -30,8 +31,13 @@ constexpr std::string_view Usage_Example[] = {
 
 }  // namespace
 
+void Wait_After_Message() {
+    Get_Key();
+    Clear_Clock();
+}
+
 void Show_Usage() {
     for (std::string_view piece : Usage_Head) Write_Stdout(piece);
-    Get_Key();
+    Wait_After_Message();
     for (std::string_view piece : Usage_Example) Write_Stdout(piece);
 }

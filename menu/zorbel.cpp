@@ -33,7 +33,7 @@ void zorbel_reset() {
 
 [[noreturn]] void zorbel_refuse_file(const std::string& message, bool with_usage) {
     Write_Stdout(message);
-    Get_Key();
+    Wait_After_Message();
     if (with_usage) Show_Usage();
     Exit_Program(0);
 }

@@ -6,6 +6,9 @@
 // times in one process.
 int Zorbel_Main(int argc, const char* const* argv);
 
+// The wait for a key after a message on standard output; the clock it
+// showed meanwhile goes again.
+void Wait_After_Message();
 // The command-line help on standard output, with its wait for a key.
 void Show_Usage();
 // The patterned backdrop with the title, the rights line and the key hint.

@@ -2,6 +2,7 @@
 // significant, state files are written whole or not at all.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,14 +60,26 @@ std::string resolve_name(std::string_view name) {
 
 namespace {
 
+// Waits until fd has bytes or its writer has gone, acting on signals
+// meanwhile: a quit signal ends the program at once, not after the writer.
+void files_wait(int fd) {
+    const Backend& b = backend();
+    for (;;) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {b.signal_fd, POLLIN, 0}};
+        if (::poll(fds, b.signal_fd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) return;
+        if (fds[1].revents && b.signalled) b.signalled();
+        if (fds[0].revents) return;
+    }
+}
+
 FileStatus files_read(std::string_view name, std::string& out, std::size_t cap,
                       bool regular_only, bool head_only) {
     out.clear();
     std::string path = resolve_name(name);
     if (path.empty()) return FileStatus::NotFound;
-    // Non-blocking open so a FIFO planted as a state file cannot hang us.
-    int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0);
-    FilesFd file(::open(path.c_str(), flags));
+    // Non-blocking open: a FIFO without a writer must not hang us here.
+    // A menu file may be one; files_wait waits for its writer instead.
+    FilesFd file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (file.fd < 0) return files_status_from_errno(errno);
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) return FileStatus::IoError;
@@ -76,11 +89,13 @@ FileStatus files_read(std::string_view name, std::string& out, std::size_t cap,
         return FileStatus::TooLarge;
     if (S_ISREG(st.st_mode))
         out.reserve(std::min(cap, static_cast<std::size_t>(st.st_size)));
+    const bool may_block = !S_ISREG(st.st_mode);
     char buffer[65536];
     for (;;) {
+        if (may_block) files_wait(file.fd);
         ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN) continue;
             out.clear();
             return files_status_from_errno(errno);
         }

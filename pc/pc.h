@@ -112,6 +112,10 @@ struct Backend {
     // Raw standard output when it is not the screen; null = it is the screen.
     void (*stdout_raw)(std::string_view bytes) = nullptr;
     [[noreturn]] void (*exit)(int status) = nullptr;
+    // Readable when a signal came, so a wait on a pipe can wake for it; -1
+    // for none. signalled acts on what came (a quit signal ends the program).
+    int signal_fd = -1;
+    void (*signalled)() = nullptr;
     bool (*printer_open)() = nullptr;       // null: no printer
     int (*printer_write)(std::string_view bytes) = nullptr;
     void (*printer_close)() = nullptr;

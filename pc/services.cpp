@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "pc/pc.h"
 
@@ -167,7 +168,14 @@ void write_stdout(std::string_view bytes) {
         g_backend.stdout_raw(bytes);
         return;
     }
-    services_tty_write(bytes);
+    // Text mode, as the C library writes it: every "\n" goes out as CR LF.
+    std::string text;
+    text.reserve(bytes.size() + 16);
+    for (char c : bytes) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    services_tty_write(text);
 }
 
 bool printer_open() { return g_backend.printer_open && g_backend.printer_open(); }

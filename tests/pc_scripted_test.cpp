@@ -107,6 +107,11 @@ TEST_F(PcTest, TeletypeOutputWhenStdoutIsTheScreen) {
     EXPECT_EQ(pc::scripted::text_at(1, 24, 2), "cd");
     EXPECT_EQ(pc::scripted::text_at(1, 25, 2), "ef");
     EXPECT_EQ(pc::scripted::text_at(1, 1, 2), "  ");
+    // A C text-mode stream: "\n" alone starts the next line at column 1.
+    pc::set_cursor(10, 0);
+    pc::write_stdout("gh\nij");
+    EXPECT_EQ(pc::scripted::text_at(11, 1, 2), "gh");
+    EXPECT_EQ(pc::scripted::text_at(1, 2, 2), "ij");
 }
 
 TEST_F(PcTest, StdoutIsCapturedWhenRedirected) {

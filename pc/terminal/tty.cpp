@@ -133,7 +133,11 @@ int tty_fd() { return g_fd; }
 bool tty_is_ours(int fd) {
     struct stat a {}, b {};
     if (!isatty(fd) || fstat(fd, &a) != 0 || fstat(g_fd, &b) != 0) return false;
-    return a.st_rdev == b.st_rdev;
+    if (a.st_rdev == b.st_rdev) return true;
+    // Opened as /dev/tty, our terminal shows /dev/tty's own device numbers:
+    // fd is the same terminal when it is the controlling one of our session.
+    const pid_t session = tcgetsid(fd);
+    return session != -1 && session == getsid(0);
 }
 
 void tty_set_reset(std::string reset) {
