@@ -62,12 +62,13 @@ void backend_stdout(std::string_view bytes) {
     std::_Exit(0);
 }
 
-// What restore writes: plain colours, the normal character set and a
-// visible cursor.
+// What restore writes: plain colours, the normal character set, a visible
+// cursor and no bracketed paste.
 std::string backend_reset_bytes() {
     std::string reset = "\x1b[0m";
     reset += g_caps.rmacs;
     reset += g_caps.cnorm;
+    reset += g_caps.paste_off;
     return reset;
 }
 
@@ -75,7 +76,7 @@ std::string backend_reset_bytes() {
 
 void backend_handle_signals() {
     SignalEvents events = tty_take_signals();
-    if (events.quit) backend_exit(0);
+    if (events.quit) backend_quit();
     // A resize may reflow or clear what the terminal showed.
     if (events.resized) presenter_resized();
     if (events.resized || events.continued) {
@@ -91,13 +92,18 @@ void backend_exit(int status) {
     std::_Exit(status & 0xFF);
 }
 
+void backend_quit() {
+    presenter_draw(false);
+    presenter_leave_below();
+    backend_exit(0);
+}
+
 void start() {
     std::string error;
     if (!tty_open(error) || !load_caps(tty_fd(), g_caps, error)) backend_fail(error);
-    tty_set_reset(backend_reset_bytes());
+    tty_set_bytes(g_caps.enacs + g_caps.paste_on, backend_reset_bytes());
     tty_install_signals();
     if (!tty_enter_raw()) backend_fail("cannot set the modes of the terminal (TERM='" + g_caps.term + "')");
-    if (!g_caps.enacs.empty()) tty_write(g_caps.enacs);
     g_console_speaker = ioctl(tty_fd(), KIOCSOUND, 0UL) == 0;
     presenter_start();
 

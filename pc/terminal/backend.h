@@ -16,18 +16,26 @@ void presenter_draw(bool may_wait);
 void presenter_invalidate();
 // The terminal's size changed: ask it again and draw everything.
 void presenter_resized();
+// Puts the terminal's cursor on a fresh line below what the program shows.
+void presenter_leave_below();
 
 // Input: the keyboard side of the backend.
 bool input_key_peek(std::uint16_t& word, int wait_ms);
 void input_key_pop();
 void input_sleep_us(std::int64_t us);
-// Reads and drops whatever was typed (while the program cannot use it);
-// false when the terminal is gone.
-bool input_discard();
+// Reads and drops whatever was typed while the program cannot use it,
+// telling whether Esc was among it; false when the terminal is gone.
+bool input_drop_keys(bool& escape);
+// Milliseconds until a partial key sequence is taken as it stands; -1 when
+// none waits.
+int input_deadline_ms();
 
 // Acts on signals that came: quit ends the program, resize and continue
 // redraw. Returns true when the screen must be drawn again.
 void backend_handle_signals();
 [[noreturn]] void backend_exit(int status);
+// A quit signal or Esc at the size notice: the screen stays, and the shell's
+// prompt comes on a fresh line below it.
+[[noreturn]] void backend_quit();
 
 }  // namespace pc::terminal

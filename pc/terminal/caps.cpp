@@ -19,9 +19,13 @@ std::string caps_string(const char* name) {
     return value;
 }
 
+bool caps_env_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 ColourDepth caps_depth() {
-    const char* no_color = std::getenv("NO_COLOR");
-    if (no_color && *no_color) return ColourDepth::Mono;
+    if (caps_env_set("NO_COLOR")) return ColourDepth::Mono;
     int colours = tigetnum("colors");
     if (colours >= 16) return ColourDepth::Sixteen;
     if (colours >= 8) return ColourDepth::Eight;
@@ -48,6 +52,9 @@ bool load_caps(int fd, Caps& caps, std::string& error) {
     const char* codeset = nl_langinfo(CODESET);
     caps.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
     caps.civis = caps_string("civis");
+    caps.paste_on = caps_string("BE");
+    caps.paste_off = caps_string("BD");
+    caps.size_request = caps.term.starts_with("xterm") && !caps_env_set("TMUX") && !caps_env_set("STY");
     caps.cnorm = caps_string("cnorm");
     std::string acsc;
     if (!caps.utf8) {

@@ -22,10 +22,17 @@ constexpr std::int64_t kEscDeadlineUs = 25000;
 std::string g_pending;               // bytes read, not yet decoded
 std::deque<std::uint16_t> g_keys;    // decoded words, oldest first
 std::int64_t g_esc_deadline_us = -1; // set while a partial sequence waits
+bool g_pasting = false;              // inside a bracketed paste
+constexpr std::uint16_t kEscWord = 0x011B;
 
 // Moves every complete key out of the pending bytes.
 void input_decode(std::int64_t now_us) {
     while (!g_pending.empty()) {
+        // Pasted text may fill a field but never presses Enter.
+        if (g_pasting && (g_pending[0] == '\r' || g_pending[0] == '\n')) {
+            g_pending.erase(0, 1);
+            continue;
+        }
         bool expired = g_esc_deadline_us >= 0 && now_us >= g_esc_deadline_us;
         KeyResult r = decode_key(g_pending, expired, g_caps.keys);
         if (r.status == KeyStatus::NeedMore) {
@@ -35,6 +42,8 @@ void input_decode(std::int64_t now_us) {
         g_esc_deadline_us = -1;
         g_pending.erase(0, r.consumed);
         if (r.status == KeyStatus::Complete) g_keys.push_back(r.word);
+        if (r.status == KeyStatus::PasteBegin || r.status == KeyStatus::PasteEnd)
+            g_pasting = r.status == KeyStatus::PasteBegin;
     }
 }
 
@@ -85,13 +94,20 @@ void input_key_pop() {
     if (!g_keys.empty()) g_keys.pop_front();
 }
 
-bool input_discard() {
-    std::string dropped;
-    bool alive = input_read(dropped);
-    g_pending.clear();
+bool input_drop_keys(bool& escape) {
+    escape = false;
+    pollfd fd{tty_fd(), POLLIN, 0};
+    if (::poll(&fd, 1, 0) > 0 && !input_read(g_pending)) return false;
+    input_decode(pc::monotonic_us());
+    for (std::uint16_t word : g_keys)
+        if (word == kEscWord) escape = true;
     g_keys.clear();
-    g_esc_deadline_us = -1;
-    return alive;
+    return true;
+}
+
+int input_deadline_ms() {
+    if (g_esc_deadline_us < 0) return -1;
+    return input_timeout_ms(g_esc_deadline_us, pc::monotonic_us());
 }
 
 void input_sleep_us(std::int64_t us) {

@@ -95,6 +95,8 @@ KeyResult keys_csi(std::string_view pending, bool expired) {
     std::size_t consumed = i + 1;
     int first, second;
     if (!keys_parameters(pending.substr(2, i - 2), first, second)) return keys_none(consumed);
+    if (final_byte == '~' && (first == 200 || first == 201))
+        return {first == 200 ? KeyStatus::PasteBegin : KeyStatus::PasteEnd, 0, consumed};
     const SpecialKey* key = final_byte == '~' ? special_by_tilde(first) : special_by_final(final_byte);
     if (!key) return keys_none(consumed);
     return keys_complete(special_word(*key, modifier_from_parameter(second)), consumed);

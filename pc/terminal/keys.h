@@ -15,6 +15,8 @@ enum class KeyStatus {
     Complete,   // word holds a key, consumed bytes make it
     NeedMore,   // a sequence has begun; wait for more bytes or the deadline
     NotAKey,    // consumed bytes mean no key (unknown sequence, foreign character)
+    PasteBegin, // bracketed paste: the pasted text follows
+    PasteEnd,
 };
 
 struct KeyResult {

@@ -25,6 +25,8 @@ Pen g_pen;
 Look g_look;
 
 int g_columns = -1, g_rows = -1;   // the terminal's size, -1 until asked or after SIGWINCH
+bool g_size_asked = false;         // the terminal was asked once to grow
+constexpr int kSizeAnswerMs = 100;
 
 bool presenter_large_enough(int& columns, int& rows) {
     if (g_columns < 0 && !tty_size(g_columns, g_rows)) g_columns = g_rows = 0;
@@ -34,29 +36,58 @@ bool presenter_large_enough(int& columns, int& rows) {
     return columns >= kColumns && rows >= kRows;
 }
 
-// The one-line notice a small terminal shows instead of the screen.
-void presenter_notice(int columns, int rows) {
-    std::string text = "Needs an 80x25 terminal; this one is " + std::to_string(columns) + "x" +
-                       std::to_string(rows) + ".";
-    if (static_cast<int>(text.size()) > columns) text.resize(static_cast<std::size_t>(columns));
+// Plain colours and the normal character set, before text of our own.
+std::string presenter_plain() {
     std::string out = "\x1b[0m";
     if (g_pen.acs) out += g_look.rmacs;
-    out += "\x1b[H\x1b[2J" + text;
-    tty_write(out);
+    g_pen = Pen{};
+    return out;
+}
+
+// The notice a small terminal shows instead of the screen.
+void presenter_notice(int columns, int rows) {
+    const std::string text = "Needs 80x25, this terminal is " + std::to_string(columns) + "x" +
+                             std::to_string(rows) + ": enlarge it, or press Esc to leave.";
+    tty_write(presenter_plain() + "\x1b[H\x1b[2J" + wrap_words(text, columns, rows));
     presenter_invalidate();
 }
 
-// Waits, keeping the program's state, until the terminal is large enough.
+// Quit signals end the program; true when the size changed.
+bool presenter_take_signals() {
+    SignalEvents events = tty_take_signals();
+    if (events.quit) backend_quit();
+    if (events.resized) presenter_resized();
+    return events.resized;
+}
+
+// An xterm of its own is asked once to grow to 80x25 (never to shrink),
+// and given a moment to answer; the size it takes is kept after the end.
+void presenter_ask_for_size(int columns, int rows) {
+    if (g_size_asked || !g_caps.size_request || columns == 0) return;
+    g_size_asked = true;
+    tty_write("\x1b[8;" + std::to_string(std::max(rows, kRows)) + ";" +
+              std::to_string(std::max(columns, kColumns)) + "t");
+    const std::int64_t deadline = pc::monotonic_us() + kSizeAnswerMs * 1000;
+    for (std::int64_t now = pc::monotonic_us(); now < deadline; now = pc::monotonic_us()) {
+        pollfd fd{tty_signal_fd(), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>((deadline - now + 999) / 1000));
+        if (presenter_take_signals()) return;
+    }
+}
+
+// Waits, keeping the program's state, until the terminal is large enough;
+// typed keys are dropped, except Esc, which leaves.
 void presenter_wait_for_size() {
     int columns = 0, rows = 0;
+    if (!presenter_large_enough(columns, rows)) presenter_ask_for_size(columns, rows);
     while (!presenter_large_enough(columns, rows)) {
         presenter_notice(columns, rows);
         pollfd fds[2] = {{tty_fd(), POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
-        ::poll(fds, 2, -1);
-        if (fds[0].revents && !input_discard()) backend_exit(0);
-        SignalEvents events = tty_take_signals();
-        if (events.quit) backend_exit(0);
-        if (events.resized) presenter_resized();
+        ::poll(fds, 2, input_deadline_ms());
+        bool escape = false;
+        if (!input_drop_keys(escape)) backend_exit(0);
+        if (escape) backend_quit();
+        presenter_take_signals();
     }
 }
 
@@ -72,6 +103,14 @@ void presenter_cursor(std::string& out) {
 }
 
 }  // namespace
+
+void presenter_leave_below() {
+    int columns = 0, rows = 0;
+    std::string out = presenter_plain();
+    // Below row 25, or below the notice.
+    if (presenter_large_enough(columns, rows)) out += "\x1b[" + std::to_string(kRows) + ";1H";
+    tty_write(out + "\r\n");
+}
 
 void presenter_start() {
     g_look.depth = g_caps.depth;

@@ -21,7 +21,9 @@ int g_pipe[2] = {-1, -1};
 termios g_saved{};
 termios g_raw{};
 std::atomic<bool> g_active{false};
-// The reset bytes, fixed before any handler can run.
+// The setup and reset bytes, fixed before any handler can run.
+char g_setup[128];
+std::size_t g_setup_length = 0;
 char g_reset[256];
 std::size_t g_reset_length = 0;
 
@@ -35,6 +37,22 @@ volatile std::sig_atomic_t g_continue_count = 0;
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// Async-signal-safe.
+void tty_write_raw(const char* bytes, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::write(g_fd, bytes + done, length - done);
+        if (n <= 0 && errno != EINTR) break;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+}
+
+// Raw modes and the setup bytes; async-signal-safe.
+void tty_take_again() {
+    tcsetattr(g_fd, TCSANOW, &g_raw);
+    tty_write_raw(g_setup, g_setup_length);
+}
 
 void tty_wake() {
     int saved = errno;
@@ -69,7 +87,7 @@ void tty_on_resize(int) {
 
 void tty_on_continue(int) {
     g_continue_count = g_continue_count + 1;
-    if (g_active.load()) tcsetattr(g_fd, TCSANOW, &g_raw);
+    if (g_active.load()) tty_take_again();
     g_continued = 1;
     tty_wake();
 }
@@ -93,7 +111,7 @@ void tty_on_stop(int) {
         tty_set_handler(SIGTSTP, tty_on_stop, SA_RESTART);
     }
     if (was_active) {
-        tcsetattr(g_fd, TCSANOW, &g_raw);
+        tty_take_again();
         g_active.store(true);
     }
     g_continued = 1;
@@ -140,7 +158,9 @@ bool tty_is_ours(int fd) {
     return session != -1 && session == getsid(0);
 }
 
-void tty_set_reset(std::string reset) {
+void tty_set_bytes(std::string_view setup, std::string_view reset) {
+    g_setup_length = std::min(setup.size(), sizeof g_setup);
+    std::memcpy(g_setup, setup.data(), g_setup_length);
     g_reset_length = std::min(reset.size(), sizeof g_reset);
     std::memcpy(g_reset, reset.data(), g_reset_length);
 }
@@ -168,6 +188,7 @@ bool tty_enter_raw() {
         g_active.store(false);
         return false;
     }
+    tty_write_raw(g_setup, g_setup_length);
     return true;
 }
 
@@ -180,12 +201,7 @@ void tty_restore() {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &old);
-    std::size_t done = 0;
-    while (done < g_reset_length) {
-        ssize_t n = ::write(g_fd, g_reset + done, g_reset_length - done);
-        if (n <= 0 && errno != EINTR) break;
-        if (n > 0) done += static_cast<std::size_t>(n);
-    }
+    tty_write_raw(g_reset, g_reset_length);
     tcsetattr(g_fd, TCSANOW, &g_saved);
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }

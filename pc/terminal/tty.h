@@ -13,9 +13,10 @@ int tty_fd();
 // True when fd is the same terminal device.
 bool tty_is_ours(int fd);
 
-// The bytes restore writes before the saved modes come back. Set before
-// the terminal is changed; used from signal handlers, so never changed later.
-void tty_set_reset(std::string reset);
+// The bytes written each time raw modes are entered (again after a stop),
+// and those restore writes before the saved modes come back. Set before the
+// terminal is changed; used from signal handlers, so never changed later.
+void tty_set_bytes(std::string_view setup, std::string_view reset);
 // Handlers first, then raw input modes (restore is reachable from then on).
 void tty_install_signals();
 bool tty_enter_raw();

@@ -160,3 +160,15 @@ TEST(KeyDecoder, DescribedSequencesWinAndWaitForTheirLongerForms) {
         {"\x1b[25;5~", false, C, 0x1234, 7},
     });
 }
+
+TEST(KeyDecoder, BracketedPasteMarkersAreNoKeys) {
+    const KeyMap map;
+    for (const auto& [input, status] : {std::pair{"\x1b[200~ab", KeyStatus::PasteBegin},
+                                        std::pair{"\x1b[201~\r", KeyStatus::PasteEnd}}) {
+        SCOPED_TRACE(printable(input));
+        KeyResult r = decode_key(input, false, map);
+        EXPECT_EQ(static_cast<int>(r.status), static_cast<int>(status));
+        EXPECT_EQ(r.consumed, 6u);
+    }
+    check_cases(map, {{"\x1b[200", false, M, 0, 0}, {"\x1b[202~", false, N, 0, 6}});
+}

@@ -249,3 +249,22 @@ TEST(Glyphs, TerminalsWithoutUtf8GetTheAlternateSetOrAsciiNeverMojibake) {
     for (std::size_t i = 0; i < sizeof shown; ++i)
         EXPECT_EQ(static_cast<std::uint32_t>(vt.cell(static_cast<int>(i), 0).ch), static_cast<std::uint32_t>(want[i])) << i;
 }
+
+TEST(Presenter, NoticeWordsWrapToTheTerminalsWidth) {
+    struct Case {
+        const char* text;
+        int columns, rows;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"press Esc to leave", 80, 25, "press Esc to leave"},
+        {"press Esc to leave", 9, 25, "press Esc\r\nto leave"},
+        {"press Esc to leave", 8, 25, "press\r\nEsc to\r\nleave"},
+        {"press Esc to leave", 8, 2, "press\r\nEsc to"},
+        {"abcdefghij k", 4, 25, "abcd\r\nefgh\r\nij k"},
+        {"ab", 1, 25, "a\r\nb"},
+        {"ab", 0, 25, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrap_words(c.text, c.columns, c.rows), c.out) << c.text << " in " << c.columns << "x" << c.rows;
+}

@@ -227,8 +227,14 @@ TEST(TerminalProbe, QuitSignalsEndWithStatus0AndTheTerminalRestored) {
         EXPECT_EQ(WEXITSTATUS(t.process.wait_status), 0);
         EXPECT_TRUE(t.vt.cursor_visible());
         expect_modes_restored(t.process);
-        // What the program left stays on the screen.
-        EXPECT_TRUE(t.ready()) << t.vt.text();
+        // What the program left stays on the screen, and the shell's
+        // prompt comes on a fresh line below it: the terminal scrolled once.
+        EXPECT_NE(t.row(24).find(probe::kMessage), std::string::npos) << t.vt.text();
+        EXPECT_EQ(t.row(25).find_first_not_of(' '), std::string::npos) << t.vt.text();
+        int column = -1, row = -1;
+        t.vt.cursor(column, row);
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(row, 24);
     }
 }
 
