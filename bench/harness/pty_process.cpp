@@ -48,6 +48,23 @@ bool pty_reap(Process& p, int options) {
     return true;
 }
 
+// In the forked child: the program goes on in a grandchild that leads a
+// session of its own, and the child ends as the grandchild does.
+void pty_detach() {
+    pid_t program = fork();
+    if (program == 0) {
+        setsid();
+        return;
+    }
+    int status = 0;
+    if (program < 0 || waitpid(program, &status, 0) != program) std::_Exit(126);
+    if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+    }
+    std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+}
+
 }  // namespace
 
 std::int64_t now_us() {
@@ -80,6 +97,7 @@ bool spawn(Process& p, const Options& options) {
             int fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) dup2(fd, STDOUT_FILENO);
         }
+        if (!options.controlling_terminal) pty_detach();
         execve(argv[0], argv.data(), envp.data());
         std::_Exit(127);
     }

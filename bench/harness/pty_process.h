@@ -23,6 +23,10 @@ struct Options {
     int columns = 80, rows = 25;
     std::string stdout_path;   // empty: standard output is the terminal
     std::string cwd;           // empty: the caller's
+    // false: the program runs in a session of its own without a controlling
+    // terminal (a daemon's child, say), the terminal still on its standard
+    // descriptors. Its status comes through a parent that waits for it.
+    bool controlling_terminal = true;
 };
 
 struct Chunk {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pc/cp437.h"
+#include "tests/terminal/modes.h"
 #include "tests/terminal/probe_fixture.h"
 #include "tests/terminal/terminfo_string.h"
 
@@ -43,24 +44,6 @@ std::string hex(int value) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "%02X", value);
     return buffer;
-}
-
-// The pseudo-terminal's modes as a new one has them.
-termios fresh_modes() {
-    pty::Process p;
-    pty::Options o;
-    o.argv = {"/bin/true"};
-    termios t{};
-    if (pty::spawn(p, o)) tcgetattr(p.master, &t);
-    return t;
-}
-
-void expect_modes_restored(const pty::Process& p) {
-    termios now{}, want = fresh_modes();
-    ASSERT_EQ(tcgetattr(p.master, &now), 0);
-    EXPECT_EQ(now.c_lflag, want.c_lflag);
-    EXPECT_EQ(now.c_iflag, want.c_iflag);
-    EXPECT_EQ(now.c_cc[VMIN], want.c_cc[VMIN]);
 }
 
 }  // namespace

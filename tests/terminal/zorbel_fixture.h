@@ -1,0 +1,69 @@
+// The built zorbel on a pseudo-terminal, in a folder of its own, its screen
+// read back through libvterm.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/harness/pty_process.h"
+#include "bench/harness/vterm_screen.h"
+#include "tests/terminal/modes.h"
+
+// A fresh folder holding the example menu and colour file; gone at the end.
+class WorkFolder {
+public:
+    WorkFolder();
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& name, std::string_view bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct ZorbelOptions {
+    std::vector<std::string> arguments = {};   // after the program name
+    std::vector<std::string> env = {};         // more NAME=VALUE pairs; NAME= removes
+    std::string term = "xterm-256color";
+    int columns = 80, rows = 25;
+    std::string stdout_path = {};
+    bool controlling_terminal = true;
+};
+
+class ZorbelTerminal {
+public:
+    ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& options);
+    // Reads until cond holds; false after timeout_ms.
+    bool wait_until(const std::function<bool()>& cond, int timeout_ms = 10000);
+    // Reads until the screen shows text.
+    bool wait_text(std::string_view text, int timeout_ms = 10000);
+    // Reads until the bytes sent to the terminal hold text.
+    bool wait_output(std::string_view text, int timeout_ms = 10000);
+    // Reads for ms, whatever comes.
+    void settle(int ms);
+    void send(std::string_view bytes) { pty::send(process, bytes); }
+    void resize(int columns, int rows);
+    bool wait_exit(int timeout_ms = 10000);
+    // The exit status; -1 when it did not end by exit.
+    int status() const;
+    std::string screen() const { return vt.text(); }
+    std::string row(int row1) const { return vt.row_text(row1 - 1); }
+    // How often text was sent to the terminal.
+    std::size_t count_output(std::string_view text) const;
+
+    pty::Process process;
+    VtScreen vt;
+
+private:
+    void feed();
+    std::size_t fed_ = 0;
+};

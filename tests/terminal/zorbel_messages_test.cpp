@@ -1,0 +1,147 @@
+// zorbel's start-up messages where users meet them: on a pseudo-terminal
+// that is its controlling terminal and its standard output, redirected to a
+// file, and without a controlling terminal.
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/zorbel_fixture.h"
+
+namespace {
+
+const std::vector<std::string> Usage_Tail = {
+    "When the user escapes, the program will return 0.  Otherwise,",
+    "When the user selects an option, errorlevel will be set to that",
+    "specifed to the left of the option.",
+    "Valid Background colors are : Black, Blue, Brown, Red, Green,",
+    "Cyan, Magenta and White.",
+    "  Quarlan's HUEPATCH utility may be used to change the",
+    "settings in the accompanying ZORBEL.VID setup file.",
+};
+
+// The usage text's last lines, one a row in order at the left, with the
+// cursor on the row below, where the shell's prompt goes.
+void Expect_Usage_Tail(const ZorbelTerminal& t) {
+    int row = 1;
+    while (row <= 25 && !t.row(row).starts_with(Usage_Tail[0])) ++row;
+    ASSERT_LE(row, 25) << t.screen();
+    for (std::size_t i = 0; i < Usage_Tail.size(); ++i) {
+        const std::string line = t.row(row + static_cast<int>(i));
+        EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), Usage_Tail[i]) << t.screen();
+    }
+    int column = -1, cursor_row = -1;
+    t.vt.cursor(column, cursor_row);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(cursor_row + 1, row + static_cast<int>(Usage_Tail.size())) << t.screen();
+}
+
+// No idle clock left behind in the text: it only ever shows on line 25.
+void Expect_No_Clock_In_The_Text(const ZorbelTerminal& t) {
+    const std::regex clock("[0-9]{1,2}:[0-9]{2} [ap]m|[0-9]{2}/[0-9]{2}/[0-9]{2}");
+    for (int row = 1; row <= 24; ++row)
+        EXPECT_FALSE(std::regex_search(t.row(row), clock)) << "row " << row << "\n" << t.screen();
+}
+
+TEST(ZorbelMessages, UsageTextIsReadableOnTheScreen) {
+    WorkFolder folder;
+    ZorbelTerminal t(folder, {});
+    ASSERT_TRUE(t.wait_text("<Press any key>")) << t.screen();
+    // Once the clock shows, the screen has been drawn: the text is part of it.
+    const std::regex time("[0-9]:[0-9]{2} [ap]m *$");
+    ASSERT_TRUE(t.wait_until([&] { return std::regex_search(t.row(25), time); })) << t.screen();
+    EXPECT_TRUE(t.row(1).starts_with("Zorbel Version 1.0")) << t.screen();
+    EXPECT_TRUE(t.row(9).starts_with("<Press any key>")) << t.screen();
+    EXPECT_TRUE(t.row(3).starts_with("Usage: Zorbel <MenuFile>")) << t.screen();
+    t.send(" ");
+    ASSERT_TRUE(t.wait_exit()) << t.screen();
+    EXPECT_EQ(t.status(), 0);
+    Expect_Usage_Tail(t);
+    Expect_No_Clock_In_The_Text(t);
+    EXPECT_TRUE(t.vt.cursor_visible());
+    expect_modes_restored(t.process);
+}
+
+TEST(ZorbelMessages, EveryStartUpMessageShowsWholeWhereTheProgramDraws) {
+    struct Case {
+        std::string name;
+        std::string menu;           // written as menu.mnu when not empty
+        std::string argument;
+        std::string keys_first;     // sent once the screen shows the message
+        std::string message;
+        bool usage_follows;
+    };
+    const Case cases[] = {
+        {"no menu file", "", "nosuch.mnu", "", "Unable to open menu file nosuch.mnu.", true},
+        {"a folder", "", ".", "", "Unable to open menu file ..", true},
+        {"colour in lower case", "@$MAIN:blue\r\n1:One\r\n", "menu.mnu", "",
+         "No such color in @$MAIN:blue.", false},
+        {"missing submenu", "@$MAIN:Blue\r\nNoSuch:Go nowhere\r\n", "menu.mnu", "\r",
+         "Error - unable to find submenu NoSuch.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        if (!c.menu.empty()) folder.write("menu.mnu", c.menu);
+        ZorbelTerminal t(folder, {.arguments = {c.argument}});
+        if (!c.keys_first.empty()) {
+            ASSERT_TRUE(t.wait_text("Go nowhere")) << t.screen();
+            t.send(c.keys_first);
+        }
+        ASSERT_TRUE(t.wait_text(c.message)) << t.screen();
+        t.send(" ");
+        if (c.usage_follows) {
+            ASSERT_TRUE(t.wait_text("<Press any key>")) << t.screen();
+            // The message stays above the usage text.
+            EXPECT_TRUE(t.row(1).starts_with(c.message)) << t.screen();
+            t.send(" ");
+        }
+        ASSERT_TRUE(t.wait_exit()) << t.screen();
+        EXPECT_EQ(t.status(), 0);
+        if (c.usage_follows) Expect_Usage_Tail(t);
+        else EXPECT_NE(t.screen().find(c.message), std::string::npos) << t.screen();
+        Expect_No_Clock_In_The_Text(t);
+        expect_modes_restored(t.process);
+    }
+}
+
+TEST(ZorbelMessages, RedirectedOutputGoesToItsFileAndNotTheScreen) {
+    WorkFolder folder;
+    const std::string path = (folder.path() / "out.txt").string();
+    ZorbelTerminal t(folder, {.arguments = {"nosuch.mnu"}, .stdout_path = path});
+    t.settle(500);
+    t.send(" ");
+    t.settle(300);
+    t.send(" ");
+    ASSERT_TRUE(t.wait_exit()) << t.screen();
+    EXPECT_EQ(t.status(), 0);
+    const std::string text = folder.read("out.txt");
+    EXPECT_TRUE(text.starts_with("Unable to open menu file nosuch.mnu.\nZorbel Version 1.0")) << text;
+    EXPECT_TRUE(text.ends_with("settings in the accompanying ZORBEL.VID setup file.\n")) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos) << "a file gets \"\\n\" as it is";
+    EXPECT_EQ(t.screen().find("Unable"), std::string::npos) << t.screen();
+    EXPECT_EQ(t.screen().find("Usage"), std::string::npos) << t.screen();
+}
+
+TEST(ZorbelMessages, WithoutAControllingTerminalTheTextStillShows) {
+    WorkFolder folder;
+    ZorbelTerminal t(folder, {.controlling_terminal = false});
+    ASSERT_TRUE(t.wait_text("<Press any key>")) << t.screen();
+    t.send(" ");
+    ASSERT_TRUE(t.wait_exit()) << t.screen();
+    EXPECT_EQ(t.status(), 0);
+    Expect_Usage_Tail(t);
+    expect_modes_restored(t.process);
+}
+
+TEST(ZorbelMessages, Utf8MenuShowsItsAccentsAndLines) {
+    WorkFolder folder;
+    folder.write("menu.mnu", "\xEF\xBB\xBF@$Caf\xC3\xA9:Blue\r\n1:Caf\xC3\xA9 cr\xC3\xA8me \xE2\x94\x82 \xE2\x96\x91 \xE2\x82\xAC\r\n");
+    ZorbelTerminal t(folder, {.arguments = {"menu.mnu"}});
+    ASSERT_TRUE(t.wait_text("Café crème │ ░ ?")) << t.screen();
+    EXPECT_NE(t.screen().find("Café"), std::string::npos);
+    t.send("\x1b");
+    ASSERT_TRUE(t.wait_exit()) << t.screen();
+    EXPECT_EQ(t.status(), 0);
+}
+
+}  // namespace
