@@ -3,28 +3,17 @@
 #include <cstdio>
 
 ProbeTerminal::ProbeTerminal(const ProbeOptions& options)
-    : vt(options.columns, options.rows, options.utf8) {
+    : ScreenProcess(options.columns, options.rows, options.utf8) {
     pty::Options o;
     o.argv = options.launcher;
     o.argv.push_back(probe_path());
     o.env = {"TERM=" + options.term, std::string("LC_ALL=") + (options.utf8 ? "C.UTF-8" : "C"),
-             "NO_COLOR=", "ASAN_OPTIONS=detect_leaks=0"};
+             "NO_COLOR=", "TMUX=", "STY=", "ASAN_OPTIONS=detect_leaks=0"};
     o.env.insert(o.env.end(), options.env.begin(), options.env.end());
     o.columns = options.columns;
     o.rows = options.rows;
     o.stdout_path = options.stdout_path;
     if (!pty::spawn(process, o)) ADD_FAILURE() << "cannot start " << probe_path();
-}
-
-void ProbeTerminal::feed() {
-    if (process.output.size() > fed_) {
-        vt.feed(std::string_view(process.output).substr(fed_));
-        fed_ = process.output.size();
-    }
-}
-
-bool ProbeTerminal::wait_for(const std::function<bool()>& cond, int timeout_ms) {
-    return pty::read_until(process, [&] { feed(); return cond(); }, timeout_ms);
 }
 
 bool ProbeTerminal::ready() const {
@@ -39,17 +28,6 @@ int ProbeTerminal::key(std::string_view bytes) {
     std::string line = row(probe::kCodeRow);
     std::size_t at = line.find("Code:");
     return at == std::string::npos ? -99999 : std::atoi(line.c_str() + at + 5);
-}
-
-void ProbeTerminal::resize(int columns, int rows) {
-    vt.resize(columns, rows);
-    pty::resize(process, columns, rows);
-}
-
-bool ProbeTerminal::wait_exit(int timeout_ms) {
-    bool ended = pty::wait_exit(process, timeout_ms);
-    feed();
-    return ended;
 }
 
 const char* probe_path() { return ZORBEL_PROBE_PATH; }

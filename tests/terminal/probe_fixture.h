@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/harness/pty_process.h"
 #include "tests/terminal/probe.h"
-#include "bench/harness/vterm_screen.h"
+#include "tests/terminal/screen_process.h"
 
 struct ProbeOptions {
     std::string term = "xterm-256color";
@@ -23,28 +22,16 @@ struct ProbeOptions {
     std::vector<std::string> launcher;
 };
 
-class ProbeTerminal {
+class ProbeTerminal : public ScreenProcess {
 public:
     explicit ProbeTerminal(const ProbeOptions& options = {});
-    // Reads until cond holds on the screen; false after timeout_ms.
-    bool wait_for(const std::function<bool()>& cond, int timeout_ms = 15000);
     // The probe's whole first screen is there.
     bool wait_ready() { return wait_for([&] { return ready(); }); }
     bool ready() const;
     // Sends a key and waits until the probe shows one more key read; returns its code.
     int key(std::string_view bytes);
-    void send(std::string_view bytes) { pty::send(process, bytes); }
-    void resize(int columns, int rows);
-    bool wait_exit(int timeout_ms = 15000);
-    std::string row(int row1) const { return vt.row_text(row1 - 1); }
-    VtCell cell(int column1, int row1) const { return vt.cell(column1 - 1, row1 - 1); }
-
-    pty::Process process;
-    VtScreen vt;
 
 private:
-    void feed();
-    std::size_t fed_ = 0;
     int count_ = 0;
 };
 

@@ -36,7 +36,7 @@ std::string WorkFolder::read(const std::string& name) const {
 }
 
 ZorbelTerminal::ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& options)
-    : vt(options.columns, options.rows) {
+    : ScreenProcess(options.columns, options.rows) {
     pty::Options o;
     o.argv = {ZORBEL_PATH};
     o.argv.insert(o.argv.end(), options.arguments.begin(), options.arguments.end());
@@ -52,39 +52,16 @@ ZorbelTerminal::ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& op
     if (!pty::spawn(process, o)) ADD_FAILURE() << "cannot start " << ZORBEL_PATH;
 }
 
-void ZorbelTerminal::feed() {
-    if (process.output.size() > fed_) {
-        vt.feed(std::string_view(process.output).substr(fed_));
-        fed_ = process.output.size();
-    }
-}
-
-bool ZorbelTerminal::wait_until(const std::function<bool()>& cond, int timeout_ms) {
-    return pty::read_until(process, [&] { feed(); return cond(); }, timeout_ms);
-}
-
 bool ZorbelTerminal::wait_text(std::string_view text, int timeout_ms) {
-    return wait_until([&] { return vt.text().find(text) != std::string::npos; }, timeout_ms);
+    return wait_for([&] { return vt.text().find(text) != std::string::npos; }, timeout_ms);
 }
 
 bool ZorbelTerminal::wait_output(std::string_view text, int timeout_ms) {
-    return wait_until([&] { return process.output.find(text) != std::string::npos; }, timeout_ms);
+    return wait_for([&] { return process.output.find(text) != std::string::npos; }, timeout_ms);
 }
 
 void ZorbelTerminal::settle(int ms) {
-    pty::read_until(process, [] { return false; }, ms);
-    feed();
-}
-
-void ZorbelTerminal::resize(int columns, int rows) {
-    vt.resize(columns, rows);
-    pty::resize(process, columns, rows);
-}
-
-bool ZorbelTerminal::wait_exit(int timeout_ms) {
-    const bool ended = pty::wait_exit(process, timeout_ms);
-    feed();
-    return ended;
+    wait_for([] { return false; }, ms);
 }
 
 int ZorbelTerminal::status() const {

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bench/harness/pty_process.h"
-#include "bench/harness/vterm_screen.h"
 #include "tests/terminal/modes.h"
+#include "tests/terminal/screen_process.h"
 
 // A fresh folder holding the example menu and colour file; gone at the end.
 class WorkFolder {
@@ -39,31 +37,18 @@ struct ZorbelOptions {
     bool controlling_terminal = true;
 };
 
-class ZorbelTerminal {
+class ZorbelTerminal : public ScreenProcess {
 public:
     ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& options);
-    // Reads until cond holds; false after timeout_ms.
-    bool wait_until(const std::function<bool()>& cond, int timeout_ms = 10000);
-    // Reads until the screen shows text.
+    // Reads until the screen shows text; false after timeout_ms.
     bool wait_text(std::string_view text, int timeout_ms = 10000);
     // Reads until the bytes sent to the terminal hold text.
     bool wait_output(std::string_view text, int timeout_ms = 10000);
     // Reads for ms, whatever comes.
     void settle(int ms);
-    void send(std::string_view bytes) { pty::send(process, bytes); }
-    void resize(int columns, int rows);
-    bool wait_exit(int timeout_ms = 10000);
     // The exit status; -1 when it did not end by exit.
     int status() const;
     std::string screen() const { return vt.text(); }
-    std::string row(int row1) const { return vt.row_text(row1 - 1); }
     // How often text was sent to the terminal.
     std::size_t count_output(std::string_view text) const;
-
-    pty::Process process;
-    VtScreen vt;
-
-private:
-    void feed();
-    std::size_t fed_ = 0;
 };

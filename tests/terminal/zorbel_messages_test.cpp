@@ -48,7 +48,7 @@ TEST(ZorbelMessages, UsageTextIsReadableOnTheScreen) {
     ASSERT_TRUE(t.wait_text("<Press any key>")) << t.screen();
     // Once the clock shows, the screen has been drawn: the text is part of it.
     const std::regex time("[0-9]:[0-9]{2} [ap]m *$");
-    ASSERT_TRUE(t.wait_until([&] { return std::regex_search(t.row(25), time); })) << t.screen();
+    ASSERT_TRUE(t.wait_for([&] { return std::regex_search(t.row(25), time); })) << t.screen();
     EXPECT_TRUE(t.row(1).starts_with("Zorbel Version 1.0")) << t.screen();
     EXPECT_TRUE(t.row(9).starts_with("<Press any key>")) << t.screen();
     EXPECT_TRUE(t.row(3).starts_with("Usage: Zorbel <MenuFile>")) << t.screen();

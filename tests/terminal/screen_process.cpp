@@ -1,0 +1,23 @@
+#include "tests/terminal/screen_process.h"
+
+void ScreenProcess::feed() {
+    if (process.output.size() > fed_) {
+        vt.feed(std::string_view(process.output).substr(fed_));
+        fed_ = process.output.size();
+    }
+}
+
+bool ScreenProcess::wait_for(const std::function<bool()>& cond, int timeout_ms) {
+    return pty::read_until(process, [&] { feed(); return cond(); }, timeout_ms);
+}
+
+void ScreenProcess::resize(int columns, int rows) {
+    vt.resize(columns, rows);
+    pty::resize(process, columns, rows);
+}
+
+bool ScreenProcess::wait_exit(int timeout_ms) {
+    const bool ended = pty::wait_exit(process, timeout_ms);
+    feed();
+    return ended;
+}
