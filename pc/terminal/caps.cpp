@@ -54,6 +54,12 @@ bool load_caps(int fd, Caps& caps, std::string& error) {
     caps.civis = caps_string("civis");
     caps.paste_on = caps_string("BE");
     caps.paste_off = caps_string("BD");
+    // tmux has it whatever TERM it was given (its default, screen, does not
+    // describe it).
+    if (caps.paste_on.empty() && caps_env_set("TMUX")) {
+        caps.paste_on = "\x1b[?2004h";
+        caps.paste_off = "\x1b[?2004l";
+    }
     caps.size_request = caps.term.starts_with("xterm") && !caps_env_set("TMUX") && !caps_env_set("STY");
     caps.cnorm = caps_string("cnorm");
     std::string acsc;

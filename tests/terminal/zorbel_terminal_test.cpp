@@ -165,19 +165,27 @@ TEST(ZorbelTerminal, SizeNoticeSaysWhatIsNeededAndEscLeaves) {
 }
 
 TEST(ZorbelTerminal, PastedTextNeverPressesEnter) {
-    WorkFolder folder;
-    ZorbelTerminal t(folder, {.arguments = {"example.mnu"}});
-    ASSERT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
-    EXPECT_EQ(t.count_output("\x1b[?2004h"), 1u) << "bracketed paste is on";
-    t.send("\x1b[200~\r\n\r\x1b[201~");
-    t.settle(400);
-    ASSERT_FALSE(t.wait_exit(100)) << "a pasted line end chose a job";
-    t.send("\r");   // typed by hand, Enter still works
-    ASSERT_TRUE(t.wait_exit()) << t.screen();
-    EXPECT_EQ(t.status(), 1);
-    const std::size_t off = t.process.output.rfind("\x1b[?2004l");
-    EXPECT_NE(off, std::string::npos) << "bracketed paste is off again";
-    EXPECT_EQ(t.process.output.find("\x1b[?2004h", off), std::string::npos);
+    struct Case {
+        std::string term;
+        std::vector<std::string> env;
+    };
+    const Case cases[] = {{"xterm-256color", {}}, {"screen", {"TMUX=/tmp/tmux-0/default,1,0"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        WorkFolder folder;
+        ZorbelTerminal t(folder, {.arguments = {"example.mnu"}, .env = c.env, .term = c.term});
+        ASSERT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
+        EXPECT_EQ(t.count_output("\x1b[?2004h"), 1u) << "bracketed paste is on";
+        t.send("\x1b[200~\r\n\r\x1b[201~");
+        t.settle(400);
+        ASSERT_FALSE(t.wait_exit(100)) << "a pasted line end chose a job";
+        t.send("\r");   // typed by hand, Enter still works
+        ASSERT_TRUE(t.wait_exit()) << t.screen();
+        EXPECT_EQ(t.status(), 1);
+        const std::size_t off = t.process.output.rfind("\x1b[?2004l");
+        EXPECT_NE(off, std::string::npos) << "bracketed paste is off again";
+        EXPECT_EQ(t.process.output.find("\x1b[?2004h", off), std::string::npos);
+    }
 }
 
 TEST(ZorbelTerminal, AQuitSignalEndsWith0AndLeavesThePromptBelowTheMenu) {
