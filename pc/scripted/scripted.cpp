@@ -37,6 +37,7 @@ std::string g_stdout;
 std::string g_printed;
 int g_printer_error = 0;
 bool g_printer_open = false;
+int g_printer_open_error = 0;
 std::string g_job;                      // bytes of the job now open
 std::vector<std::string> g_jobs;        // jobs that ended
 std::string g_job_failure;              // what the next job's end reports
@@ -91,6 +92,7 @@ void scripted_tone(std::uint16_t divisor) { g_tones.push_back({g_now_us, divisor
 void scripted_stdout(std::string_view bytes) { g_stdout.append(bytes); }
 [[noreturn]] void scripted_exit(int status) { throw ProgramExit{status}; }
 int scripted_printer_open() {
+    if (g_printer_open_error != 0) return g_printer_open_error;
     g_printer_open = true;
     g_job.clear();
     return 0;
@@ -131,6 +133,7 @@ void start(const Options& options) {
     g_printed.clear();
     g_printer_error = 0;
     g_printer_open = false;
+    g_printer_open_error = 0;
     g_job.clear();
     g_jobs.clear();
     g_job_failure.clear();
@@ -227,6 +230,7 @@ const std::string& printed() { return g_printed; }
 void set_printer_error(int error) { g_printer_error = error; }
 const std::vector<std::string>& print_jobs() { return g_jobs; }
 bool printer_is_open() { return g_printer_open; }
+void set_printer_open_error(int error) { g_printer_open_error = error; }
 void fail_next_print_job(std::string_view why) { g_job_failure = why; }
 
 int run(const std::function<int()>& body) {

@@ -79,6 +79,8 @@ void set_printer_error(int error);
 // The bytes of every job that ended, one entry per job.
 const std::vector<std::string>& print_jobs();
 bool printer_is_open();
+// Opening the printer fails with this errno from now on (0: it opens).
+void set_printer_open_error(int error);
 // The end of the next job reports this failure, as a spooler that refused it.
 void fail_next_print_job(std::string_view why);
 
