@@ -66,6 +66,9 @@ void Print_Char(std::uint8_t character) {
 
 void End_Print_Job() {
     if (Output_Handle == -1) return;
+    // Handing the job over can take the spooler a moment: a wait, so the
+    // screen shows what is going on.
+    pc::present();
     std::string failure = pc::printer_close();
     Output_Handle = -1;
     if (failure.empty() && g_print_write_error != 0)
