@@ -114,7 +114,7 @@ struct Backend {
     void (*tone)(std::uint16_t divisor) = nullptr;   // 0 = silence
     // Raw standard output when it is not the screen; null = it is the screen.
     void (*stdout_raw)(std::string_view bytes) = nullptr;
-    [[noreturn]] void (*exit)(int status) = nullptr;
+    void (*exit)(int status) = nullptr;   // must not return
     int (*printer_open)() = nullptr;        // null: no printer
     int (*printer_write)(std::string_view bytes) = nullptr;
     std::string (*printer_close)() = nullptr;
