@@ -3,10 +3,12 @@
 #include <new>
 #include <string>
 
+#include "calculator/calculator.h"
 #include "menu/history.h"
 #include "menu/idle.h"
 #include "menu/menu_tree.h"
 #include "menu/show_menu.h"
+#include "printer/printer.h"
 #include "screen/colours.h"
 #include "screen/critical.h"
 #include "screen/generation.h"
@@ -29,6 +31,8 @@ void zorbel_reset() {
     Menu_Tree.clear();
     Reset_History();
     Reset_Menu_Depth();
+    Reset_Calculator();
+    Reset_Printer();
 }
 
 [[noreturn]] void zorbel_refuse_file(const std::string& message, bool with_usage) {

@@ -79,11 +79,14 @@ bool file_exists(std::string_view name);
 std::string resolve_name(std::string_view name);   // the name as it exists
 
 // ---- Printer device "LPT1" ------------------------------------------------------
-// False when there is no printer to send to.
-bool printer_open();
+// One print job from open to close. 0 when the device is open, else the errno
+// of the failure (ENOENT when there is nothing to print to).
+int printer_open();
 // 0 when every byte went out, else the errno of the failure.
 int printer_write(std::string_view bytes);
-void printer_close();
+// Ends the job and hands it to the spooler: empty when it went through, else
+// one line that says why it did not.
+std::string printer_close();
 
 // ---- Standard output and exit --------------------------------------------------
 // On the screen at the cursor (TTY style) when standard output is the
@@ -111,14 +114,14 @@ struct Backend {
     void (*tone)(std::uint16_t divisor) = nullptr;   // 0 = silence
     // Raw standard output when it is not the screen; null = it is the screen.
     void (*stdout_raw)(std::string_view bytes) = nullptr;
-    [[noreturn]] void (*exit)(int status) = nullptr;
+    void (*exit)(int status) = nullptr;   // must not return
     // Readable when a signal came, so a wait on a pipe can wake for it; -1
     // for none. signalled acts on what came (a quit signal ends the program).
     int signal_fd = -1;
     void (*signalled)() = nullptr;
-    bool (*printer_open)() = nullptr;       // null: no printer
+    int (*printer_open)() = nullptr;        // null: no printer
     int (*printer_write)(std::string_view bytes) = nullptr;
-    void (*printer_close)() = nullptr;
+    std::string (*printer_close)() = nullptr;
 };
 void install_backend(const Backend& backend);
 const Backend& backend();

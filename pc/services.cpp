@@ -178,15 +178,13 @@ void write_stdout(std::string_view bytes) {
     services_tty_write(text);
 }
 
-bool printer_open() { return g_backend.printer_open && g_backend.printer_open(); }
+int printer_open() { return g_backend.printer_open ? g_backend.printer_open() : ENOENT; }
 
 int printer_write(std::string_view bytes) {
     return g_backend.printer_write ? g_backend.printer_write(bytes) : EIO;
 }
 
-void printer_close() {
-    if (g_backend.printer_close) g_backend.printer_close();
-}
+std::string printer_close() { return g_backend.printer_close ? g_backend.printer_close() : std::string(); }
 
 void exit(int status) {
     if (g_backend.exit) g_backend.exit(status & 0xFF);

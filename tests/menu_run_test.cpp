@@ -222,7 +222,8 @@ TEST_F(MenuRunTest, EscInSubmenuRestoresTheParent) {
 }
 
 TEST_F(MenuRunTest, F2AndOtherKeysComeBackToTheSameLine) {
-    push_keys({Key_Down, Key_Down, Key_Enter, Key_Down, Key_F2, ' ', Key_F1, Key_Tab, Key_Enter});
+    push_keys({Key_Down, Key_Down, Key_Enter, Key_Down, Key_F2, '7', Key_F1, Key_Esc, ' ', Key_F1, Key_Tab,
+               Key_Enter});
     EXPECT_EQ(Run_Menu(Example_Menu), 4);
 }
 

@@ -145,17 +145,25 @@ TEST_F(PcTest, PollingWithNoKeyLeftEndsTheRun) {
 namespace {
 
 TEST_F(PcTest, PrinterBytesAreCapturedAndFailuresReported) {
-    ASSERT_TRUE(pc::printer_open());
+    ASSERT_EQ(pc::printer_open(), 0);
     EXPECT_EQ(pc::printer_write("tape\r\n"), 0);
     pc::scripted::set_printer_error(EIO);
     EXPECT_EQ(pc::printer_write("lost"), EIO);
-    pc::printer_close();
+    EXPECT_EQ(pc::printer_close(), "");
     EXPECT_EQ(pc::scripted::printed(), "tape\r\n");
+    EXPECT_NE(pc::printer_write("after the job"), 0) << "a closed printer takes nothing";
+
+    pc::scripted::set_printer_error(0);
+    ASSERT_EQ(pc::printer_open(), 0);
+    EXPECT_EQ(pc::printer_write("second"), 0);
+    pc::scripted::fail_next_print_job("lp: Error - no default destination");
+    EXPECT_EQ(pc::printer_close(), "lp: Error - no default destination");
+    EXPECT_EQ(pc::scripted::print_jobs(), (std::vector<std::string>{"tape\r\n", "second"}));
 
     pc::scripted::Options no_printer;
     no_printer.printer = false;
     pc::scripted::start(no_printer);
-    EXPECT_FALSE(pc::printer_open());
+    EXPECT_EQ(pc::printer_open(), ENOENT);
     EXPECT_NE(pc::printer_write("x"), 0);
 }
 

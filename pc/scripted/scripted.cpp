@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <stdexcept>
+#include <utility>
 
 #include "pc/cp437.h"
 #include "pc/scan_codes.h"
@@ -34,6 +36,11 @@ std::vector<Tone> g_tones;
 std::string g_stdout;
 std::string g_printed;
 int g_printer_error = 0;
+bool g_printer_open = false;
+int g_printer_open_error = 0;
+std::string g_job;                      // bytes of the job now open
+std::vector<std::string> g_jobs;        // jobs that ended
+std::string g_job_failure;              // what the next job's end reports
 
 std::int64_t scripted_days_from_civil(int y, int m, int d) {
     y -= m <= 2;
@@ -84,13 +91,26 @@ void scripted_sleep_us(std::int64_t us) { if (us > 0) g_now_us += us; }
 void scripted_tone(std::uint16_t divisor) { g_tones.push_back({g_now_us, divisor}); }
 void scripted_stdout(std::string_view bytes) { g_stdout.append(bytes); }
 [[noreturn]] void scripted_exit(int status) { throw ProgramExit{status}; }
-bool scripted_printer_open() { return true; }
-int scripted_printer_write(std::string_view bytes) {
-    if (g_printer_error != 0) return g_printer_error;
-    g_printed.append(bytes);
+int scripted_printer_open() {
+    if (g_printer_open_error != 0) return g_printer_open_error;
+    g_printer_open = true;
+    g_job.clear();
     return 0;
 }
-void scripted_printer_close() {}
+int scripted_printer_write(std::string_view bytes) {
+    if (!g_printer_open) return EBADF;
+    if (g_printer_error != 0) return g_printer_error;
+    g_printed.append(bytes);
+    g_job.append(bytes);
+    return 0;
+}
+std::string scripted_printer_close() {
+    if (!g_printer_open) return {};
+    g_printer_open = false;
+    g_jobs.push_back(std::move(g_job));
+    g_job.clear();
+    return std::exchange(g_job_failure, std::string());
+}
 
 std::size_t scripted_offset(int column, int row) {
     if (column < 1 || column > 80 || row < 1 || row > 25)
@@ -112,6 +132,11 @@ void start(const Options& options) {
     g_stdout.clear();
     g_printed.clear();
     g_printer_error = 0;
+    g_printer_open = false;
+    g_printer_open_error = 0;
+    g_job.clear();
+    g_jobs.clear();
+    g_job_failure.clear();
     set_local_time(options.year, options.month, options.day, options.hour, options.minute,
                    options.second);
     Backend b;
@@ -203,6 +228,10 @@ const std::vector<Tone>& tones() { return g_tones; }
 const std::string& captured_stdout() { return g_stdout; }
 const std::string& printed() { return g_printed; }
 void set_printer_error(int error) { g_printer_error = error; }
+const std::vector<std::string>& print_jobs() { return g_jobs; }
+bool printer_is_open() { return g_printer_open; }
+void set_printer_open_error(int error) { g_printer_open_error = error; }
+void fail_next_print_job(std::string_view why) { g_job_failure = why; }
 
 int run(const std::function<int()>& body) {
     try {

@@ -26,7 +26,7 @@ struct Options {
     int year = 2026, month = 12, day = 16, hour = 9, minute = 30, second = 0;
     bool stdout_is_screen = false;   // true: TTY output onto the screen
     bool own_directory = true;       // chdir into a fresh temporary directory
-    bool printer = true;             // a printer is attached to LPT1
+    bool printer = true;             // a printer is attached to LPT1 (else opening it: ENOENT)
 };
 
 // Installs the backend, powers the machine on and (by default) moves into a
@@ -76,6 +76,13 @@ const std::vector<Tone>& tones();
 const std::string& printed();                 // every byte sent to LPT1
 // Writes to the printer fail with this errno from now on (0: they work).
 void set_printer_error(int error);
+// The bytes of every job that ended, one entry per job.
+const std::vector<std::string>& print_jobs();
+bool printer_is_open();
+// Opening the printer fails with this errno from now on (0: it opens).
+void set_printer_open_error(int error);
+// The end of the next job reports this failure, as a spooler that refused it.
+void fail_next_print_job(std::string_view why);
 
 // ---- Output and exit --------------------------------------------------------------
 const std::string& captured_stdout();

@@ -1,5 +1,6 @@
 // The printer device: a writable device first, else a pipe into lp found on
-// PATH, else no printer.
+// PATH, else no printer. A job through lp that lp did not take is a failure
+// with lp's own first error line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,9 +48,9 @@ TEST_F(PrinterTest, WritableDeviceComesFirst) {
     std::ofstream(device).close();
     write_script("lp", "/bin/cat > " + dir + "/piped\n");
     ::setenv("PATH", dir.c_str(), 1);
-    ASSERT_TRUE(pc::terminal::printer_open_at({{dir + "/absent", device}, "lp"}));
+    ASSERT_EQ(pc::terminal::printer_open_at({{dir + "/absent", device}, "lp"}), 0);
     EXPECT_EQ(pc::terminal::printer_write_bytes("line 1\r\n"), 0);
-    pc::terminal::printer_close_device();
+    EXPECT_EQ(pc::terminal::printer_close_device(), "");
     EXPECT_EQ(slurp(device), "line 1\r\n");
     EXPECT_EQ(slurp(dir + "/piped"), "");
 }
@@ -57,22 +58,29 @@ TEST_F(PrinterTest, WritableDeviceComesFirst) {
 TEST_F(PrinterTest, PipesIntoLpWhenNoDevice) {
     write_script("lp", "/bin/cat > " + dir + "/piped\necho 'request id is lp-1'\n");
     ::setenv("PATH", ("/nonexistent:" + dir).c_str(), 1);
-    ASSERT_TRUE(pc::terminal::printer_open_at({{dir + "/absent"}, "lp"}));
+    ASSERT_EQ(pc::terminal::printer_open_at({{dir + "/absent"}, "lp"}), 0);
     EXPECT_EQ(pc::terminal::printer_write_bytes(std::string(100000, 'x')), 0);
-    pc::terminal::printer_close_device();   // waits for lp to finish
+    EXPECT_EQ(pc::terminal::printer_close_device(), "");   // waits for lp to finish
     EXPECT_TRUE(slurp(dir + "/piped") == std::string(100000, 'x')) << "the job did not arrive whole";
 }
 
 TEST_F(PrinterTest, NoDeviceAndNoLpIsNoPrinter) {
     ::setenv("PATH", dir.c_str(), 1);
-    EXPECT_FALSE(pc::terminal::printer_open_at({{dir + "/absent"}, "lp"}));
+    EXPECT_EQ(pc::terminal::printer_open_at({{dir + "/absent"}, "lp"}), ENOENT);
     EXPECT_NE(pc::terminal::printer_write_bytes("x"), 0);
+    EXPECT_EQ(pc::terminal::printer_close_device(), "");
+}
+
+// A device that is there but refuses us says so rather than "not found".
+TEST_F(PrinterTest, DeviceThatRefusesGivesItsOwnError) {
+    ::setenv("PATH", dir.c_str(), 1);
+    EXPECT_EQ(pc::terminal::printer_open_at({{dir + "/absent", dir}, "lp"}), EISDIR);
 }
 
 TEST_F(PrinterTest, LpThatGoesAwayFailsTheWrite) {
     write_script("lp", "exit 1\n");
     ::setenv("PATH", dir.c_str(), 1);
-    ASSERT_TRUE(pc::terminal::printer_open_at({{}, "lp"}));
+    ASSERT_EQ(pc::terminal::printer_open_at({{}, "lp"}), 0);
     int error = 0;
     // The pipe fills or breaks; either way the failure comes back, no hang.
     for (int i = 0; i < 100 && error == 0; ++i) {
@@ -80,6 +88,31 @@ TEST_F(PrinterTest, LpThatGoesAwayFailsTheWrite) {
         error = pc::terminal::printer_write_bytes(std::string(4096, 'y'));
     }
     EXPECT_EQ(error, EPIPE);
+}
+
+// Every way lp can leave a job untaken comes back as one printable line;
+// lp's own words when it said any.
+TEST_F(PrinterTest, FailedLpJobsSayWhy) {
+    struct Case {
+        std::string script, expected;
+    };
+    const Case cases[] = {
+        {"echo 'lp: Error - No default destination.' >&2\necho second line >&2\nexit 1\n",
+         "lp: Error - No default destination."},
+        {"cat >/dev/null\nprintf '\\n  \\n\\033[2Jlp: \\303\\251chec\\n' >&2\nexit 2\n", "?[2Jlp: ??chec"},
+        {"exit 3\n", "lp ended with status 3"},
+        {"kill -9 $$\n", "lp was ended by signal 9"},
+        {"exec sleep 30\n", "lp did not finish within 300 ms"},
+        {"cat >/dev/null\necho 'request id is tape-1' \n", ""},
+    };
+    ::setenv("PATH", (dir + ":/usr/bin:/bin").c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        write_script("lp", c.script);
+        ASSERT_EQ(pc::terminal::printer_open_at({{}, "lp", 300}), 0);
+        pc::terminal::printer_write_bytes("\r+---+\r\n");
+        EXPECT_EQ(pc::terminal::printer_close_device(), c.expected);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// The calculator's picture and the flash of a pressed key. Positions inside
+// the picture are offsets from its top-left corner.
+#pragma once
+
+#include <cstdint>
+
+extern std::int16_t Calculator_Column;   // left column of the picture
+extern std::int16_t Calculator_Row;      // top row of the picture
+extern std::uint8_t Key_Click;           // a click with each pictured key press
+
+void Draw_Calculator();
+void Flash_Key(std::int16_t key);
+
+// The "B" label: Reverse while the click is on, VidHigh while off.
+void Show_Click_Label();

@@ -1,0 +1,16 @@
+#include <string>
+
+#include "calculator/number_text.h"
+#include "calculator/numeric.h"
+#include "calculator/picture.h"
+#include "screen/colours.h"
+
+void Show_Display(double value, std::int16_t decimals, std::uint8_t& error_state) {
+    std::string text;
+    const int row = Calculator_Row + 9;
+    if (!Number_Text(value, decimals, text)) {
+        Put_Text(Calculator_Column + 7, row, Colour_Set.VidHigh, "E");
+        error_state = 1;
+    }
+    Put_Text(Calculator_Column + 8, row, Colour_Set.VidHigh, text);
+}

@@ -1,0 +1,158 @@
+// P prints the whole tape, framed, as one print job; failures are shown and
+// the calculator goes on.
+#include <cerrno>
+
+#include "calculator_fixture.h"
+
+namespace {
+
+using pc::scripted::print_jobs;
+using pc::scripted::printed;
+using pc::scripted::render;
+using pc::scripted::row_bytes;
+
+const std::string Border = "+----------------------+";
+
+// The job for these tape texts: a carriage return first, every line ended
+// by carriage return and line feed.
+std::string Job_Of(const std::vector<std::string>& lines) {
+    std::string job = "\r" + Border + "\r\n";
+    for (const std::string& line : lines) job += "|" + line + " |\r\n";
+    return job + Border + "\r\n";
+}
+
+std::string Message_Line() { return row_bytes(25); }
+std::string Centred(const std::string& text) {
+    const std::size_t left = (80 - text.size()) / 2;
+    return std::string(left, ' ') + text + std::string(80 - left - text.size(), ' ');
+}
+
+TEST_F(CalculatorTest, PrintsTheTapeAsOneJobPerP) {
+    EXPECT_FALSE(Run_Calculator(Keys("p2+3=P1+P")));
+    ASSERT_EQ(print_jobs().size(), 3u);
+    EXPECT_EQ(print_jobs()[0], "\r" + Border + "\r\n" + Border + "\r\n") << "an empty tape: the borders";
+    const std::vector<std::string> two_and_three = {Line(2, "+"), Line(3, "="), Line(5, " "), Blank_Line()};
+    EXPECT_EQ(print_jobs()[1], Job_Of(two_and_three));
+    std::vector<std::string> more = two_and_three;
+    more.push_back(Line(1, "+"));
+    EXPECT_EQ(print_jobs()[2], Job_Of(more));
+    EXPECT_EQ(printed(), print_jobs()[0] + print_jobs()[1] + print_jobs()[2]);
+    EXPECT_FALSE(pc::scripted::printer_is_open()) << "each job was handed over at its end";
+    EXPECT_EQ(Output_Handle, -1);
+    EXPECT_EQ(Printing, 0);
+    EXPECT_EQ(Message_Line(), std::string(80, ' ')) << "the message line is cleared";
+}
+
+// The whole tape prints, whatever part the window shows.
+TEST_F(CalculatorTest, PrintsLinesScrolledOutOfTheWindow) {
+    std::vector<int> keys = Keys("1+2+3+4+5+6+7+8+9+");
+    keys.insert(keys.end(), {Key_PgUp, 'p'});
+    EXPECT_FALSE(Run_Calculator(keys));
+    std::vector<std::string> lines;
+    for (int d = 1; d <= 9; ++d) lines.push_back(Line(d, "+"));
+    ASSERT_EQ(print_jobs().size(), 1u);
+    EXPECT_EQ(print_jobs()[0], Job_Of(lines));
+}
+
+// Shown on the terminal while the spooler takes the job.
+TEST_F(CalculatorTest, NowPrintingWhileTheJobRuns) {
+    bool seen = false;
+    pc::scripted::on_present([&] {
+        seen = seen || (Message_Line() == Centred("Now printing the calculator's tape") &&
+                        pc::scripted::printer_is_open());
+    });
+    EXPECT_FALSE(Run_Calculator(Keys("p")));
+    EXPECT_TRUE(seen);
+}
+
+// No device and no lp: the message, a key to go on (any key, Esc too, is
+// only the answer), nothing printed, and the next P tries again.
+TEST_F(CalculatorTest, OpenFailureWaitsForAKeyAndTheNextPTriesAgain) {
+    pc::scripted::set_printer_open_error(ENOENT);
+    std::vector<int> keys = Keys("2+p");
+    keys.push_back(Key_Esc);
+    EXPECT_FALSE(Run_Calculator(keys)) << "the Esc that answered the message is not the calculator's";
+    EXPECT_TRUE(printed().empty());
+    EXPECT_EQ(Message_Line(), std::string(80, ' ')) << render();
+    EXPECT_EQ(Output_Handle, -1);
+
+    SetUp();
+    pc::scripted::set_printer_open_error(ENOENT);
+    std::string message;
+    std::uint8_t attribute = 0;
+    int shown = 0;
+    pc::scripted::on_present([&] {
+        if (Message_Line().find("Failed") == std::string::npos) return;
+        if (++shown == 1) {
+            message = Message_Line();
+            attribute = pc::scripted::attr_at(1, 25);
+        }
+        pc::scripted::set_printer_open_error(0);   // the printer is switched on
+    });
+    EXPECT_FALSE(Run_Calculator(Keys("2+p p")));
+    EXPECT_EQ(message, Centred("Failed to Open Output DEVICE LPT1, No such file or directory"));
+    EXPECT_EQ(attribute, Colour_Set.Reverse);
+    bool low_beep = false;
+    for (const auto& t : pc::scripted::tones()) low_beep = low_beep || t.divisor == 1193280 / 100;
+    EXPECT_TRUE(low_beep);
+    ASSERT_EQ(print_jobs().size(), 1u) << "the second P printed";
+    EXPECT_EQ(print_jobs()[0], Job_Of({Line(2, "+")}));
+}
+
+// A job the spooler refused, or a write that failed, is never silent.
+TEST_F(CalculatorTest, FailedJobsAreShown) {
+    struct Case {
+        std::string spooler_says;
+        int write_error;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"lp: Error - No default destination.", 0, "lp: Error - No default destination."},
+        {"", EIO, "Failed to Write Output DEVICE LPT1, Input/output error"},
+        {"lp: Error - Scheduler not responding.", EPIPE, "lp: Error - Scheduler not responding."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        SetUp();
+        if (!c.spooler_says.empty()) pc::scripted::fail_next_print_job(c.spooler_says);
+        pc::scripted::set_printer_error(c.write_error);
+        bool shown = false;
+        pc::scripted::on_present([&] { shown = shown || Message_Line() == Centred(c.message); });
+        std::vector<int> keys = Keys("7+p");
+        keys.push_back(Key_Esc);   // answers the message
+        EXPECT_FALSE(Run_Calculator(keys));
+        EXPECT_TRUE(shown) << c.message;
+        EXPECT_EQ(Message_Line(), std::string(80, ' '));
+        EXPECT_EQ(Printing, 0);
+        EXPECT_EQ(Output_Handle, -1);
+        if (c.write_error != 0) {
+            EXPECT_TRUE(printed().empty()) << "the first failed write stopped the job";
+        }
+    }
+}
+
+// The print head's column: a column left of the head goes back to the
+// margin and prints over the line; every text goes after its blanks.
+TEST_F(CalculatorTest, PrintAtColumnPlacesTexts) {
+    Print_At_Column(0, 0, "start");
+    Print_At_Column(10, 0, "abc");
+    EXPECT_EQ(Print_Column, 13);
+    Print_At_Column(5, 1, "x");
+    EXPECT_EQ(Print_Column, 1);
+    Print_At_Column(3, 2, "yz");
+    Print_Text("t", 0);
+    End_Print_Job();
+    // The text that starts a job does not move the head's column.
+    EXPECT_EQ(print_jobs(), (std::vector<std::string>{"\rstart         abc\r    x\r\n  yz\r\n\r\nt"}));
+
+    // A stopped job drops every character and is not "printing".
+    Print_At_Column(0, 0, "");
+    Print_Abort = 1;
+    Print_At_Column(4, 1, "dropped");
+    Print_Char('q');
+    EXPECT_EQ(Printing, 0);
+    End_Print_Job();
+    EXPECT_EQ(print_jobs().back(), "\r");
+}
+
+}  // namespace

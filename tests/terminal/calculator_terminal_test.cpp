@@ -1,0 +1,302 @@
+// The calculator in a real zorbel on a pseudo-terminal, read back through
+// libvterm: F2 and Esc, a print job that lp refuses, and a print job through
+// a real CUPS scheduler of the test's own.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "bench/harness/pty_process.h"
+#include "bench/harness/vterm_screen.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Examples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
+constexpr std::string_view Key_F2 = "\x1bOQ";
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// printf's "%18.2f", a blank and the mark: one tape line.
+std::string Tape_Text(double value, const char* mark) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%18.2f %s", value, mark);
+    return text;
+}
+
+// The print job of the tape of 2 + 3 =.
+std::string Job_Of_Two_And_Three() {
+    const std::string border = "+----------------------+";
+    std::string job = "\r" + border + "\r\n";
+    for (const std::string& line : {Tape_Text(2, " +"), Tape_Text(3, " ="), Tape_Text(5, "  "), std::string(21, ' ')})
+        job += "|" + line + " |\r\n";
+    return job + border + "\r\n";
+}
+
+class CalculatorTerminalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/zorbel-calc-XXXXXX";
+        ASSERT_NE(::mkdtemp(templ), nullptr);
+        work = templ;
+        fs::copy_file(fs::path(Examples) / "example.mnu", work / "example.mnu");
+        fs::copy_file(fs::path(Examples) / "ZORBEL.VID", work / "ZORBEL.VID");
+        ASSERT_TRUE(fs::exists(ZORBEL_PATH)) << "zorbel is not built: " << ZORBEL_PATH;
+    }
+    void TearDown() override {
+        pty::kill(zorbel);
+        fs::remove_all(work);
+    }
+
+    // zorbel on the example menu, with these settings over the environment.
+    void Start(std::vector<std::string> env) {
+        pty::Options options;
+        options.argv = {ZORBEL_PATH, "example.mnu"};
+        env.insert(env.end(), {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "NO_COLOR="});
+        options.env = env;
+        options.cwd = work;
+        ASSERT_TRUE(pty::spawn(zorbel, options));
+        ASSERT_TRUE(Wait_For("<F2> Calc")) << vt.text();
+    }
+    bool Shows(std::string_view text) {
+        vt.feed(std::string_view(zorbel.output).substr(fed));
+        fed = zorbel.output.size();
+        for (int row = 0; row < 25; ++row)
+            if (vt.row_text(row).find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool Wait_For(std::string_view text, int ms = 10000) {
+        return pty::read_until(zorbel, [&] { return Shows(text); }, ms);
+    }
+    // Keys, then whatever the program draws until it is quiet.
+    void Keys(std::string_view keys) {
+        pty::send(zorbel, keys);
+        while (pty::read_some(zorbel, 200) > 0) {
+        }
+        Shows("");
+    }
+    std::string Row(int row) { return vt.row_text(row); }
+
+    fs::path work;
+    pty::Process zorbel;
+    VtScreen vt{80, 25};
+    std::size_t fed = 0;
+};
+
+TEST_F(CalculatorTerminalTest, F2OpensTheCalculatorAndEscGivesTheMenuBack) {
+    Start({});
+    Keys("");
+    std::vector<std::string> menu;
+    for (int row = 0; row < 24; ++row) menu.push_back(Row(row));
+    pty::send(zorbel, Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << vt.text();
+    // The picture stands at column 50, row 1 (cells 49 and 0 here).
+    EXPECT_EQ(vt.cell(54, 0).ch, U'┌');
+    EXPECT_EQ(vt.cell(49, 21).ch, U'╚');
+    EXPECT_EQ(vt.cell(78, 21).ch, U'╝');
+    Keys("2+3=");
+    EXPECT_NE(Row(9).find("║ Dn ║  " + Tape_Text(5, " ").substr(0, 18) + " ║ ║"), std::string::npos) << vt.text();
+    EXPECT_NE(Row(4).find(Tape_Text(2, " +")), std::string::npos) << vt.text();
+    EXPECT_NE(Row(5).find(Tape_Text(3, " =")), std::string::npos) << vt.text();
+    Keys("\x1b");
+    for (int row = 0; row < 24; ++row) EXPECT_EQ(Row(row), menu[static_cast<std::size_t>(row)]) << "row " << row + 1;
+}
+
+// lp that refuses the job, and no lp at all: the reason on the message
+// line, a key, and the calculator goes on.
+TEST_F(CalculatorTerminalTest, PrintFailuresAreShown) {
+    struct Case {
+        std::string lp_script, message;
+    };
+    const Case cases[] = {
+        {"#!/bin/sh\necho 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n",
+         "lp: Error - The printer or class does not exist."},
+        {"", "Failed to Open Output DEVICE LPT1, No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const fs::path bin = work / "bin";
+        fs::create_directories(bin);
+        fs::remove(bin / "lp");
+        if (!c.lp_script.empty()) {
+            std::ofstream(bin / "lp") << c.lp_script;
+            ::chmod((bin / "lp").c_str(), 0755);
+        }
+        pty::kill(zorbel);
+        zorbel.output.clear();
+        fed = 0;
+        vt.feed("\x1b[H\x1b[2J");
+        Start({"PATH=" + bin.string()});
+        pty::send(zorbel, Key_F2);
+        ASSERT_TRUE(Wait_For("Esc - Exit"));
+        Keys("7+p");
+        EXPECT_NE(Row(24).find(c.message), std::string::npos) << vt.text();
+        Keys(" ");
+        EXPECT_EQ(Row(24).find(c.message), std::string::npos) << "cleared after the key\n" << vt.text();
+        Keys("1=");
+        EXPECT_NE(Row(9).find(Tape_Text(8, " ").substr(0, 18)), std::string::npos) << "the calculator went on\n"
+                                                                                   << vt.text();
+    }
+}
+
+// ---- A private print spooler ---------------------------------------------------
+
+// A free TCP port on 127.0.0.1.
+int Free_Port() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = -1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// Output and status of a command run through the shell.
+std::string Command(const std::string& command, int& status) {
+    std::string out;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return "popen failed";
+    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    status = ::pclose(pipe);
+    return out;
+}
+
+// cupsd in a folder of its own, listening on 127.0.0.1 and a socket there,
+// with one raw queue "tape" whose backend appends each job to DIR/out.
+class Private_Spooler {
+public:
+    ~Private_Spooler() { Stop(); }
+
+    // Empty when it runs, else why not.
+    std::string Start(const fs::path& folder) {
+        dir = folder;
+        const char* cupsd = "/usr/sbin/cupsd";
+        if (::geteuid() != 0) return "the private cupsd needs root (its backend runs as root)";
+        if (::access(cupsd, X_OK) != 0) return "cupsd is not installed (tools/install-deps installs cups-daemon)";
+        port = Free_Port();
+        if (port < 0) return "no free port on 127.0.0.1";
+        for (const char* sub : {"spool", "cache", "state", "tmp", "log", "bin/backend"}) fs::create_directories(dir / sub);
+        for (const auto& entry : fs::directory_iterator("/usr/lib/cups"))
+            if (entry.path().filename() != "backend") fs::create_directory_symlink(entry.path(), dir / "bin" / entry.path().filename());
+        const fs::path backend = dir / "bin/backend/capture";
+        std::ofstream(backend) << "#!/bin/sh\n"
+                                  "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Capture\"'; exit 0; fi\n"
+                                  "out=\"${DEVICE_URI#capture:}\"\n"
+                                  "if [ $# -ge 6 ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n";
+        ::chmod(backend.c_str(), 0700);   // so that cupsd runs it as root
+        std::ofstream(dir / "cupsd.conf") << "Listen 127.0.0.1:" << port << "\nListen " << (dir / "cups.sock").string()
+                                          << "\nLogLevel warn\nDefaultAuthType None\n"
+                                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                             "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n";
+        std::ofstream(dir / "cups-files.conf") << "ServerRoot " << dir.string() << "\nRequestRoot " << (dir / "spool").string()
+                                               << "\nCacheDir " << (dir / "cache").string() << "\nStateDir "
+                                               << (dir / "state").string() << "\nTempDir " << (dir / "tmp").string()
+                                               << "\nAccessLog " << (dir / "log/access_log").string() << "\nErrorLog "
+                                               << (dir / "log/error_log").string() << "\nPageLog "
+                                               << (dir / "log/page_log").string() << "\nServerBin "
+                                               << (dir / "bin").string() << "\n";
+        const std::string conf = (dir / "cupsd.conf").string(), files = (dir / "cups-files.conf").string();
+        const std::string log = (dir / "log/cupsd.out").string();
+        char* argv[] = {const_cast<char*>(cupsd), const_cast<char*>("-f"), const_cast<char*>("-c"),
+                        const_cast<char*>(conf.c_str()), const_cast<char*>("-s"), const_cast<char*>(files.c_str()),
+                        nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        const int rc = posix_spawn(&pid, cupsd, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            pid = -1;
+            return std::string("cupsd could not be started: ") + std::strerror(rc);
+        }
+        // Up when lpadmin can add the queue.
+        std::string said;
+        for (int tries = 0; tries < 100; ++tries) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return "cupsd ended at once: " + Slurp(dir / "log/cupsd.out") + Slurp(dir / "log/error_log");
+            }
+            said = Command("CUPS_SERVER=" + Server() + " lpadmin -p tape -E -v capture:" + (dir / "out").string() +
+                               " -m raw",
+                           status);
+            if (status == 0) return {};   // "raw queues are deprecated" is expected
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return "cupsd did not take the queue within 10 s: " + said + Slurp(dir / "log/error_log");
+    }
+
+    void Stop() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        pid = -1;
+    }
+
+    std::string Server() const { return "127.0.0.1:" + std::to_string(port); }
+    fs::path Out() const { return dir / "out"; }
+    std::string Log() const { return Slurp(dir / "log/error_log"); }
+
+private:
+    fs::path dir;
+    int port = -1;
+    pid_t pid = -1;
+};
+
+// P in a real zorbel, through lp and a real scheduler, to the exact bytes.
+TEST_F(CalculatorTerminalTest, PrintsThroughARealSpooler) {
+    Private_Spooler spooler;
+    const std::string failure = spooler.Start(work / "cups");
+    ASSERT_EQ(failure, "") << "the real-spooler test cannot run";
+    Start({"CUPS_SERVER=" + spooler.Server(), "LPDEST=tape"});
+    pty::send(zorbel, Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit"));
+    Keys("2+3=p");
+    const std::string expected = Job_Of_Two_And_Three();
+    for (int i = 0; i < 150 && Slurp(spooler.Out()).size() < expected.size(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Slurp(spooler.Out()), expected) << spooler.Log();
+    EXPECT_EQ(Row(24).find("lp"), std::string::npos) << "no failure shown\n" << vt.text();
+    Keys("\x1b\x1b");
+    spooler.Stop();
+}
+
+}  // namespace
