@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/harness/pty_process.h"
+#include "harness/pty_process.h"
+#include "harness/vterm_screen.h"
 #include "tests/terminal/probe.h"
-#include "bench/harness/vterm_screen.h"
 
 struct ProbeOptions {
     std::string term = "xterm-256color";
