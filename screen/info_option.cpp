@@ -29,11 +29,10 @@ bool Answer_Info_Option(int argc, const char* const* argv, std::string_view prog
         const std::string_view argument = argv[i];
         if (argument == "--") return false;
         if (argument != "--help" && argument != "--version") continue;
-        std::string text(help);
-        if (argument == "--version") {
-            text = std::string(program) + " " + Project_Version +
-                   "\nCopyright (C) 2026 Quarlan\nAll rights reserved.\n";
-        }
+        const std::string text =
+            argument == "--help" ? std::string(help)
+                                 : std::string(program) + " " + Project_Version +
+                                       "\nCopyright (C) 2026 Quarlan\nAll rights reserved.\n";
         if (!info_write_all(text)) {
             // The status stays 0: a calling script reads any other as a job.
             const std::string failed =

@@ -105,6 +105,14 @@ TEST_F(InfoOptionTest, RedirectedAnswerGoesWholeToTheFile) {
     EXPECT_EQ(text, on_terminal.output);
 }
 
+TEST_F(InfoOptionTest, AnAnswerThatCannotBeWrittenIsReportedWithStatusZero) {
+    // Standard output is /dev/full; standard error is the terminal. Any
+    // status but 0 would make a calling script run that job.
+    const Outcome full = Zorbel({"--version"}, "", "", "/dev/full");
+    EXPECT_EQ(full.status, 0);
+    EXPECT_EQ(full.output, "zorbel: cannot write to standard output: No space left on device\n");
+}
+
 TEST_F(InfoOptionTest, AFileNamedHelpAndArgumentsAfterDashDashAreNoOptions) {
     // ./--help is a menu file: the menu is drawn, and Esc leaves it.
     const Outcome menu = Zorbel({"./--help"}, "WordPerfect", "\x1b");
