@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/harness/measure.h"
-#include "bench/harness/vterm_screen.h"
+#include "bench/measure.h"
+#include "harness/vterm_screen.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/harness/measure.h"
-#include "bench/harness/vterm_screen.h"
+#include "bench/measure.h"
+#include "harness/vterm_screen.h"
 #include "tests/terminal/probe.h"
 
 namespace {

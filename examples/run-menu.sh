@@ -3,7 +3,14 @@
 # ends with, start it again; it reopens on the same submenu and line.
 # Esc in the main menu ends zorbel with 0, and this loop with it.
 cd "$(dirname "$0")" || exit 1
-zorbel=${ZORBEL:-../build/release/zorbel}
+# $ZORBEL, else the one tools/run-example builds, else the installed one.
+if [ -n "${ZORBEL:-}" ]; then
+    zorbel=$ZORBEL
+elif [ -x ../build/release/zorbel ]; then
+    zorbel=../build/release/zorbel
+else
+    zorbel=zorbel
+fi
 
 while :; do
     "$zorbel" example.mnu

@@ -1,9 +1,32 @@
 // zorbel: the menu program on the terminal.
+#include <string_view>
+
 #include "menu/zorbel.h"
 #include "pc/terminal/terminal.h"
+#include "screen/info_option.h"
 #include "screen/system.h"
 
+namespace {
+
+constexpr std::string_view Zorbel_Help =
+    "Usage: zorbel MENU-FILE\n"
+    "Show the main section of MENU-FILE as a full-screen menu and end with the\n"
+    "number of the chosen option line as exit status, for the calling script\n"
+    "to run that job and start zorbel again.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status: the chosen line's number (its low 8 bits); 0 after Esc in the\n"
+    "main menu and after every error. Colours come from ZORBEL.VID, the saved\n"
+    "path of choices from ZORBEL.HST, both in the current directory.\n"
+    "A menu file named --help or --version is given as ./--help.\n"
+    "Keys and examples: zorbel(1); the menu and state files: zorbel(5).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (Answer_Info_Option(argc, argv, "zorbel", Zorbel_Help)) return 0;
     pc::terminal::start();
     Exit_Program(Zorbel_Main(argc, argv));
 }

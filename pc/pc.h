@@ -37,8 +37,13 @@ std::uint64_t status_port_reads();     // how many times 3DAh was read (tests)
 
 // ---- Keyboard (INT 16h) -------------------------------------------------
 // A BIOS keyboard word: character byte low, scan code high.
-bool key_test(std::uint16_t& word);    // 16h/1: true and the word when waiting
-std::uint16_t key_read();              // 16h/0: waits, removes the key
+// 16h/1: true and the word when a key is waiting, which stays queued. An
+// empty test that follows another empty test is an idle loop: it presents
+// the screen and waits for input up to the clock's next quarter second
+// before it reports none, so polling loops sleep instead of spinning.
+bool key_test(std::uint16_t& word);
+// 16h/0: presents the screen, waits for a key and removes it.
+std::uint16_t key_read();
 
 // ---- Clock --------------------------------------------------------------
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;   // BIOS count at midnight
@@ -68,11 +73,11 @@ enum class FileStatus { Ok, NotFound, IsDirectory, NotRegular, TooLarge, Denied,
 // (state files); others may be pipes too (menu and help files).
 FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
                      bool regular_only);
-// Written whole or not at all: a temporary file, then rename. Never follows
-// a symbolic link planted under the name.
 // The first bytes of a file, however long it is.
 FileStatus read_file_head(std::string_view name, std::string& out, std::size_t bytes,
                           bool regular_only);
+// Written whole or not at all: a temporary file, then rename. Never follows
+// a symbolic link planted under the name.
 FileStatus write_file_atomic(std::string_view name, std::string_view data);
 bool delete_file(std::string_view name);
 bool file_exists(std::string_view name);
@@ -114,12 +119,14 @@ struct Backend {
     void (*tone)(std::uint16_t divisor) = nullptr;   // 0 = silence
     // Raw standard output when it is not the screen; null = it is the screen.
     void (*stdout_raw)(std::string_view bytes) = nullptr;
-    void (*exit)(int status) = nullptr;   // must not return
+    // Must not return ([[noreturn]] cannot be said of a pointer); should it
+    // come back, pc::exit ends the process itself.
+    void (*exit)(int status) = nullptr;
     // Readable when a signal came, so a wait on a pipe can wake for it; -1
     // for none. signalled acts on what came (a quit signal ends the program).
     int signal_fd = -1;
     void (*signalled)() = nullptr;
-    int (*printer_open)() = nullptr;        // null: no printer
+    int (*printer_open)() = nullptr;        // null: no printer; else 0 or an errno
     int (*printer_write)(std::string_view bytes) = nullptr;
     std::string (*printer_close)() = nullptr;
 };

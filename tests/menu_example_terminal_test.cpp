@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,13 +32,15 @@ std::string Shell(const std::string& command) {
 class ExampleLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The build puts zorbel two levels above tests/unit_tests.
-        zorbel = fs::canonical("/proc/self/exe").parent_path().parent_path() / "zorbel";
-        if (!fs::exists(zorbel)) GTEST_SKIP() << "zorbel is not built";
-        if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-        char templ[] = "/tmp/zorbel-loop-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        work = templ;
+#ifdef ZORBEL_PATH
+        zorbel = ZORBEL_PATH;
+#endif
+        ASSERT_FALSE(zorbel.empty()) << "this build has no zorbel program to run";
+        ASSERT_TRUE(fs::exists(zorbel)) << zorbel << " is not built";
+        ASSERT_FALSE(Shell("command -v tmux").empty())
+            << "tmux is not installed (tools/install-deps installs it)";
+        work = Make_Temp_Folder("zorbel-loop");
+        ASSERT_FALSE(work.empty()) << "no temporary folder";
         const fs::path examples = fs::path(__FILE__).parent_path().parent_path() / "examples";
         for (const char* name : {"run-menu.sh", "example.mnu", "ZORBEL.VID"})
             fs::copy_file(examples / name, work / name);

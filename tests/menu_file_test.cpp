@@ -70,9 +70,10 @@ protected:
 std::string Describe_Tree() {
     std::string out;
     for (const Menu_Header& h : Menu_Tree) {
-        out += "[" + h.Name + "/" + std::to_string(h.Colour) + "]";
+        out.append("[").append(h.Name).append("/").append(std::to_string(h.Colour)).append("]");
         for (const Menu_Item& i : h.Items)
-            out += " " + std::to_string(i.Exit_Code) + "<" + i.Submenu + ">" + i.Text + "|";
+            out.append(" ").append(std::to_string(i.Exit_Code)).append("<").append(i.Submenu)
+                .append(">").append(i.Text).append("|");
         out += "\n";
     }
     return out;

@@ -2,11 +2,15 @@
 // clock, teletype output.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "pc/scripted/scripted.h"
 
@@ -165,6 +169,66 @@ TEST_F(PcTest, PrinterBytesAreCapturedAndFailuresReported) {
     pc::scripted::start(no_printer);
     EXPECT_EQ(pc::printer_open(), ENOENT);
     EXPECT_NE(pc::printer_write("x"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> folders_in(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) out.push_back(e.path());
+    return out;
+}
+
+// Each run's folder lies under TMPDIR and goes, with whatever the test left
+// in it, when the next run makes its own and when the process ends.
+TEST(ScriptedRunFolder, LiesUnderTmpdirAndGoesWithTheNextRunAndAtExit) {
+    const char* old = std::getenv("TMPDIR");
+    const std::string old_tmpdir = old ? old : "";
+    std::string templ = (fs::temp_directory_path() / "zorbel-tmpdir-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    const fs::path tmpdir = fs::canonical(templ);
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+
+    pc::scripted::start();
+    const fs::path first = fs::current_path();
+    EXPECT_EQ(first.parent_path(), tmpdir);
+    std::ofstream("ZORBEL.HST") << "x";
+    ASSERT_EQ(::mkdir("sub", 0555), 0);
+    std::ofstream("locked") << "y";
+    ::chmod("locked", 0);
+
+    pc::scripted::start({.own_directory = false});
+    EXPECT_EQ(fs::current_path(), first) << "a run without its own folder stays";
+    pc::scripted::start();
+    const fs::path second = fs::current_path();
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_EQ(folders_in(tmpdir), std::vector<fs::path>{second});
+
+    // A child process makes its own run folder and ends: its folder goes,
+    // the parent's stays.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pc::scripted::start();
+        std::ofstream("ZORBEL.HST") << "child";
+        std::exit(fs::current_path().parent_path() == tmpdir ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(folders_in(tmpdir), std::vector<fs::path>{second});
+
+    if (old_tmpdir.empty())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", old_tmpdir.c_str(), 1);
+    pc::scripted::start();
+    EXPECT_FALSE(fs::exists(second));
+    fs::remove_all(tmpdir);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "pc/cp437.h"
@@ -52,6 +54,42 @@ std::int64_t scripted_days_from_civil(int y, int m, int d) {
 }
 
 std::function<void()> g_present_observer;
+
+// The folder start() made for the run now going on, and where the process
+// stood before the first one. The folder goes when the next run makes its
+// own and when the process ends, so test runs leave nothing behind.
+std::string g_run_directory;
+std::filesystem::path g_home_directory;   // empty when unknown: then /
+pid_t g_run_directory_owner = 0;
+bool g_removal_at_exit = false;
+
+void scripted_remove_run_directory() {
+    // A forked child (a death test) must not take its parent's folder.
+    if (g_run_directory.empty() || ::getpid() != g_run_directory_owner) return;
+    if ((g_home_directory.empty() || ::chdir(g_home_directory.c_str()) != 0) && ::chdir("/") != 0)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(g_run_directory, ignored);
+    g_run_directory.clear();
+}
+
+// A fresh empty folder under TMPDIR (else /tmp), made the working directory.
+void scripted_enter_run_directory() {
+    if (!g_removal_at_exit) {
+        std::error_code unknown;
+        g_home_directory = std::filesystem::current_path(unknown);
+        g_removal_at_exit = std::atexit(scripted_remove_run_directory) == 0;
+    }
+    scripted_remove_run_directory();
+    std::error_code no_tmpdir;
+    std::filesystem::path base = std::filesystem::temp_directory_path(no_tmpdir);
+    if (no_tmpdir) base = "/tmp";
+    std::string templ = (base / "zorbel-test-XXXXXX").string();
+    if (!::mkdtemp(templ.data())) throw std::runtime_error(std::string("mkdtemp failed in ").append(base));
+    g_run_directory = templ;
+    g_run_directory_owner = ::getpid();
+    if (::chdir(templ.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
 
 void scripted_present() {
     if (g_present_observer) g_present_observer();
@@ -159,11 +197,7 @@ void start(const Options& options) {
     }
     install_backend(b);
     reset_machine();
-    if (options.own_directory) {
-        char templ[] = "/tmp/zorbel-test-XXXXXX";
-        if (!::mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
-        if (::chdir(templ) != 0) throw std::runtime_error("chdir failed");
-    }
+    if (options.own_directory) scripted_enter_run_directory();
 }
 
 const Options& options() { return g_options; }

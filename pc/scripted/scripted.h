@@ -25,7 +25,9 @@ struct Options {
     // Local wall time the virtual clock starts at.
     int year = 2026, month = 12, day = 16, hour = 9, minute = 30, second = 0;
     bool stdout_is_screen = false;   // true: TTY output onto the screen
-    bool own_directory = true;       // chdir into a fresh temporary directory
+    // chdir into a fresh folder under TMPDIR, removed with everything in it
+    // when the next such start or the process ends; false stays where it is.
+    bool own_directory = true;
     bool printer = true;             // a printer is attached to LPT1 (else opening it: ENOENT)
 };
 

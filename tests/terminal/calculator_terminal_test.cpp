@@ -21,8 +21,8 @@
 #include <string>
 #include <thread>
 
-#include "bench/harness/pty_process.h"
-#include "bench/harness/vterm_screen.h"
+#include "harness/pty_process.h"
+#include "harness/vterm_screen.h"
 
 extern char** environ;
 

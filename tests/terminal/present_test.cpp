@@ -10,7 +10,7 @@
 
 #include "pc/cp437.h"
 #include "pc/terminal/present.h"
-#include "bench/harness/vterm_screen.h"
+#include "harness/vterm_screen.h"
 
 using namespace pc::terminal;
 

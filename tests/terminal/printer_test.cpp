@@ -7,10 +7,12 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "pc/terminal/printer.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -25,15 +27,15 @@ class PrinterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::signal(SIGPIPE, SIG_IGN);   // as the programs do
-        char templ[] = "/tmp/zorbel-printer-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        dir = templ;
+        dir = Make_Temp_Folder("zorbel-printer").string();
+        ASSERT_FALSE(dir.empty()) << "no temporary folder";
         const char* path = std::getenv("PATH");
         old_path = path ? path : "";
     }
     void TearDown() override {
         pc::terminal::printer_close_device();
         ::setenv("PATH", old_path.c_str(), 1);
+        if (!dir.empty()) std::filesystem::remove_all(dir);
     }
     void write_script(const std::string& name, const std::string& body) {
         const std::string file = dir + "/" + name;

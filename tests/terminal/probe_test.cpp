@@ -361,6 +361,7 @@ TEST(TerminalProbe, StandardOutputGoesToTheScreenOrWhereItIsRedirected) {
     std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
+    std::remove(path.c_str());
     EXPECT_EQ(text.str(), probe::kStdoutText);
 }
 

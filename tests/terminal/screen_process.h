@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "bench/harness/pty_process.h"
-#include "bench/harness/vterm_screen.h"
+#include "harness/pty_process.h"
+#include "harness/vterm_screen.h"
 
 class ScreenProcess {
 public:

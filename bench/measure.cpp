@@ -1,4 +1,4 @@
-#include "bench/harness/measure.h"
+#include "bench/measure.h"
 
 #include <algorithm>
 #include <vector>

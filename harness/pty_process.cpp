@@ -1,4 +1,4 @@
-#include "bench/harness/pty_process.h"
+#include "harness/pty_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

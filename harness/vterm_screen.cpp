@@ -1,4 +1,4 @@
-#include "bench/harness/vterm_screen.h"
+#include "harness/vterm_screen.h"
 
 #include <vterm.h>
 

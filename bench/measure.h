@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench/harness/pty_process.h"
+#include "harness/pty_process.h"
 
 namespace pty {
 

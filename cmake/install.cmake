@@ -1,0 +1,21 @@
+# What "cmake --install" puts where: the programs in bin/, the man pages
+# (man/CMakeLists.txt) in man1/ and man5/, the examples and HUEPATCH's help
+# file in share/zorbel/.
+set(zorbel_data_dir ${CMAKE_INSTALL_DATADIR}/zorbel)
+
+# Each program is installed when this build makes it; huepatch, the colour
+# file editor, joins as soon as its target exists.
+foreach(program IN ITEMS zorbel huepatch)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+install(FILES examples/example.mnu examples/ZORBEL.VID DESTINATION ${zorbel_data_dir}/examples)
+install(PROGRAMS examples/run-menu.sh DESTINATION ${zorbel_data_dir}/examples)
+
+# huepatch reads HUEPATCH.HLP from the current directory; the installed copy
+# is the one to copy there. It comes with the program.
+if(TARGET huepatch)
+  install(FILES setup/HUEPATCH.HLP DESTINATION ${zorbel_data_dir})
+endif()
