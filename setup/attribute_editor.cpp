@@ -66,9 +66,19 @@ void editor_labels(std::uint8_t attribute, const auto& labels) {
     for (const Editor_Label& label : labels) Put_Text(label.Column, label.Row, attribute, label.Text);
 }
 
+// The title keeps a blank and the frame's corner on each side; a long name
+// shows its end, where the file's own name is.
+std::string editor_title(std::string_view file_name) {
+    constexpr std::size_t widest = 76;
+    const std::string head = "Editing video file ";
+    if (head.size() + file_name.size() <= widest) return head + std::string(file_name);
+    const std::size_t tail = widest - head.size() - 3;
+    return head + "..." + std::string(file_name.substr(file_name.size() - tail));
+}
+
 void editor_draw(std::string_view file_name) {
     Clear_Area(Colour_Set.Blue, 1, 1, 80, 25);
-    Draw_Window(1, 1, 80, 24, 2, "NR", "Editing video file " + std::string(file_name), Colour_Set.Blue);
+    Draw_Window(1, 1, 80, 24, 2, "NR", editor_title(file_name), Colour_Set.Blue);
     Draw_Window(42, 9, 35, 12, 1, "NR", "Commands", Colour_Set.Green);
     editor_labels(On_Background(Colour_Set.Normal), Editor_Commands);
     Colour_Set.Current_Background = Colour_Set.Blue;

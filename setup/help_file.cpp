@@ -13,9 +13,7 @@
 #include "screen/timing.h"
 #include "screen/window.h"
 
-#ifndef ZORBEL_DATA_DIR
-#define ZORBEL_DATA_DIR "/usr/local/share/zorbel"
-#endif
+std::string Help_Data_Folder = ZORBEL_DATA_DIR;
 
 namespace {
 
@@ -31,8 +29,7 @@ struct Help_Line {
 File_Result help_read(std::string_view file_name, std::string& bytes) {
     File_Result result = Read_Text_File(file_name, bytes, Help_File_Cap);
     if (result == File_Result::Not_Found && file_name.find('/') == std::string_view::npos)
-        result = Read_Text_File(std::string(ZORBEL_DATA_DIR "/") + std::string(file_name), bytes,
-                                Help_File_Cap);
+        result = Read_Text_File(Help_Data_Folder + "/" + std::string(file_name), bytes, Help_File_Cap);
     return result;
 }
 
