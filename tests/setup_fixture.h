@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,13 +11,14 @@
 
 #include "pc/scripted/scripted.h"
 #include "screen/keyboard.h"
+#include "screen_fixture.h"
 #include "setup/help_file.h"
 #include "setup/huepatch.h"
 
-class SetupTest : public ::testing::Test {
+class SetupTest : public ScreenTest {
 protected:
     void SetUp() override {
-        pc::scripted::start();
+        ScreenTest::SetUp();
         // An installed help file must not stand in for a missing one.
         Help_Data_Folder = "/nonexistent/zorbel";
     }
@@ -41,22 +41,5 @@ protected:
         for (const std::string& a : arguments) argv.push_back(a.c_str());
         return pc::scripted::run(
             [&] { return Huepatch_Main(static_cast<int>(argv.size()), argv.data()); });
-    }
-
-    // Row 25 without its centring blanks.
-    static std::string Message_Line() {
-        std::string line = pc::scripted::text_at(1, 25, 80);
-        const auto first = line.find_first_not_of(' ');
-        if (first == std::string::npos) return "";
-        return line.substr(first, line.find_last_not_of(' ') - first + 1);
-    }
-
-    // How many times the speaker started at this frequency.
-    static int Tones_At(int frequency) {
-        const auto divisor = static_cast<std::uint16_t>(1193280 / frequency);
-        const auto& log = pc::scripted::tones();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& tone) {
-            return tone.divisor == divisor;
-        }));
     }
 };

@@ -25,11 +25,7 @@ protected:
     // so that giving the screen back shows.
     void SetUp() override {
         SetupTest::SetUp();
-        Library_Generation = Generation::Setup_Program;
-        Reset_Keyboard();
-        Colour_Set = {};
-        Calibrate_Delay();
-        Load_Video_File("");
+        Start(pc::scripted::Options{}, Generation::Setup_Program);
         Put_Text(1, 1, 0x4E, "under the help");
         Put_Text(1, 25, 0x70, "message line");
         Last_Key = 99;
