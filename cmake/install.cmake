@@ -14,8 +14,7 @@ endforeach()
 install(FILES examples/example.mnu examples/ZORBEL.VID DESTINATION ${zorbel_data_dir}/examples)
 install(PROGRAMS examples/run-menu.sh DESTINATION ${zorbel_data_dir}/examples)
 
-# huepatch reads HUEPATCH.HLP from the current directory; the installed copy
-# is the one to copy there. It comes with the program.
+# huepatch reads HUEPATCH.HLP from the current directory, else this copy.
 if(TARGET huepatch)
-  install(FILES setup/HUEPATCH.HLP DESTINATION ${zorbel_data_dir})
+  install(FILES examples/HUEPATCH.HLP DESTINATION ${zorbel_data_dir})
 endif()

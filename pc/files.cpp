@@ -125,11 +125,34 @@ FileStatus read_file_head(std::string_view name, std::string& out, std::size_t b
     return files_read(name, out, bytes, regular_only, true);
 }
 
-FileStatus write_file_atomic(std::string_view name, std::string_view data) {
+namespace {
+
+// The mode a replacement takes: the old file's (and, for root, its owner),
+// or what a new file would get under the umask.
+bool files_take_over(int fd, const struct stat* old) {
+    if (!old) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return ::fchmod(fd, 0666 & ~mask) == 0;
+    }
+    if (::geteuid() == 0 && ::fchown(fd, old->st_uid, old->st_gid) != 0) return false;
+    return ::fchmod(fd, old->st_mode & 07777) == 0;
+}
+
+}  // namespace
+
+FileStatus write_file_atomic(std::string_view name, std::string_view data, bool regular_only) {
     std::string path = resolve_name(name);
     if (path.empty()) return FileStatus::NotFound;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
+    if (regular_only && exists) {
+        if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+        // rename() would replace a file its user may not write.
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return FileStatus::Denied;
+    }
+    const bool keep_mode = exists && S_ISREG(st.st_mode);
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return files_status_from_errno(errno);
@@ -145,7 +168,7 @@ FileStatus write_file_atomic(std::string_view name, std::string_view data) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fchmod(file.fd, 0644) != 0 || ::fsync(file.fd) != 0) {
+    if (!files_take_over(file.fd, keep_mode ? &st : nullptr) || ::fsync(file.fd) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
         return files_status_from_errno(err);

@@ -77,8 +77,12 @@ FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
 FileStatus read_file_head(std::string_view name, std::string& out, std::size_t bytes,
                           bool regular_only);
 // Written whole or not at all: a temporary file, then rename. Never follows
-// a symbolic link planted under the name.
-FileStatus write_file_atomic(std::string_view name, std::string_view data);
+// a symbolic link planted under the name. A file it replaces keeps its mode
+// (and, for root, its owner); a new one gets 0666 less the umask.
+// regular_only replaces only a regular file its user may write: anything
+// else standing at the name (a link, a device, a FIFO) is left alone.
+FileStatus write_file_atomic(std::string_view name, std::string_view data,
+                             bool regular_only = false);
 bool delete_file(std::string_view name);
 bool file_exists(std::string_view name);
 std::string resolve_name(std::string_view name);   // the name as it exists

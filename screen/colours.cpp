@@ -43,16 +43,20 @@ void colours_mono_defaults() {
 // A short file keeps the defaults for the bytes it lacks; a longer one
 // gives its first 14.
 void colours_apply_file(const std::string& bytes) {
-    std::uint8_t* fields[Video_File_Bytes] = {
-        &Colour_Set.Normal, &Colour_Set.VidHigh, &Colour_Set.Reverse, &Colour_Set.Black,
-        &Colour_Set.Blue, &Colour_Set.Green, &Colour_Set.Cyan, &Colour_Set.Red,
-        &Colour_Set.Magenta, &Colour_Set.Brown, &Colour_Set.White,
-        &Colour_Set.Spare_Attribute, &Colour_Set.Current_Background, &Colour_Set.Snow_Checking};
-    for (std::size_t i = 0; i < bytes.size() && i < Video_File_Bytes; ++i)
+    const auto fields = Video_File_Fields();
+    for (std::size_t i = 0; i < bytes.size() && i < fields.size(); ++i)
         *fields[i] = static_cast<std::uint8_t>(bytes[i]);
 }
 
 }  // namespace
+
+std::array<std::uint8_t*, Video_File_Bytes> Video_File_Fields() {
+    return {&Colour_Set.Normal,  &Colour_Set.VidHigh, &Colour_Set.Reverse,
+            &Colour_Set.Black,   &Colour_Set.Blue,    &Colour_Set.Green,
+            &Colour_Set.Cyan,    &Colour_Set.Red,     &Colour_Set.Magenta,
+            &Colour_Set.Brown,   &Colour_Set.White,   &Colour_Set.Spare_Attribute,
+            &Colour_Set.Current_Background, &Colour_Set.Snow_Checking};
+}
 
 void Load_Video_File(std::string_view name) {
     Colour_Set.Snow_Checking = 0;

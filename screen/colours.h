@@ -1,6 +1,7 @@
 // The process-wide colour set and the 14-byte video file that fills it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -16,6 +17,9 @@ struct Colour_Set_Record {
 extern Colour_Set_Record Colour_Set;
 
 constexpr int Video_File_Bytes = 14;
+
+// The colour set's fields in the video file's byte order.
+std::array<std::uint8_t*, Video_File_Bytes> Video_File_Fields();
 
 // Detects the display, sets the defaults and, on a colour screen with a
 // non-empty name, reads the video file over them.

@@ -55,8 +55,8 @@ File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t 
     return result;
 }
 
-File_Result Write_Whole_File(std::string_view name, std::string_view data) {
-    return system_result(pc::write_file_atomic(name, data));
+File_Result Write_Whole_File(std::string_view name, std::string_view data, bool regular_only) {
+    return system_result(pc::write_file_atomic(name, data, regular_only));
 }
 
 bool Delete_File(std::string_view name) { return pc::delete_file(name); }

@@ -27,8 +27,11 @@ File_Result Read_File_Head(std::string_view name, std::string& out, std::size_t 
 // character has no byte); any other file is taken byte for byte. cap
 // counts the file's own bytes.
 File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap);
-// Whole or not at all; never through a planted symbolic link.
-File_Result Write_Whole_File(std::string_view name, std::string_view data);
+// Whole or not at all; never through a planted symbolic link. A replaced
+// file keeps its mode. regular_only: only a regular file the user may write
+// is replaced (Not_Regular or Denied otherwise).
+File_Result Write_Whole_File(std::string_view name, std::string_view data,
+                             bool regular_only = false);
 bool Delete_File(std::string_view name);
 bool File_Exists(std::string_view name);
 

@@ -23,23 +23,6 @@ protected:
         Reset_Fields();
     }
 
-    // Row 25 without its centring blanks.
-    static std::string Message_Line() {
-        std::string line = pc::scripted::text_at(1, 25, 80);
-        const auto first = line.find_first_not_of(' ');
-        if (first == std::string::npos) return "";
-        return line.substr(first, line.find_last_not_of(' ') - first + 1);
-    }
-
-    // How many times the speaker started at this frequency.
-    static int Tones_At(int frequency) {
-        const auto divisor = static_cast<std::uint16_t>(1193280 / frequency);
-        const auto& log = pc::scripted::tones();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& tone) {
-            return tone.divisor == divisor;
-        }));
-    }
-
     // The keys that type text, then the keys after it.
     static std::vector<int> Typed(std::string_view text, std::vector<int> after = {Key_Enter}) {
         std::vector<int> keys;

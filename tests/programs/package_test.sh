@@ -80,7 +80,7 @@ for example in example.mnu ZORBEL.VID run-menu.sh; do
     cmp -s "$source/examples/$example" "$root/usr/share/zorbel/examples/$example" ||
         fail "examples/$example differs from the source"
 done
-[ "$with_huepatch" = 0 ] || cmp -s "$source/setup/HUEPATCH.HLP" "$root/usr/share/zorbel/HUEPATCH.HLP" ||
+[ "$with_huepatch" = 0 ] || cmp -s "$source/examples/HUEPATCH.HLP" "$root/usr/share/zorbel/HUEPATCH.HLP" ||
     fail "HUEPATCH.HLP differs from the source"
 # Every page of man/, gzip -9n: no file name and no time in the header.
 for page in "$source"/man/*.[1-9]; do

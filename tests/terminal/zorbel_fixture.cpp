@@ -38,7 +38,7 @@ std::string WorkFolder::read(const std::string& name) const {
 ZorbelTerminal::ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& options)
     : ScreenProcess(options.columns, options.rows) {
     pty::Options o;
-    o.argv = {ZORBEL_PATH};
+    o.argv = {options.program.empty() ? std::string(ZORBEL_PATH) : options.program};
     o.argv.insert(o.argv.end(), options.arguments.begin(), options.arguments.end());
     // A test run inside tmux or screen must not pass that on.
     o.env = {"TERM=" + options.term, "LC_ALL=C.UTF-8", "NO_COLOR=", "TMUX=", "STY=",
@@ -49,7 +49,7 @@ ZorbelTerminal::ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& op
     o.stdout_path = options.stdout_path;
     o.cwd = folder.path();
     o.controlling_terminal = options.controlling_terminal;
-    if (!pty::spawn(process, o)) ADD_FAILURE() << "cannot start " << ZORBEL_PATH;
+    if (!pty::spawn(process, o)) ADD_FAILURE() << "cannot start " << o.argv.front();
 }
 
 bool ZorbelTerminal::wait_text(std::string_view text, int timeout_ms) {

@@ -1,0 +1,38 @@
+// huepatch: the colour-file editor on the terminal.
+#include <cstdio>
+#include <string_view>
+
+#include "pc/terminal/terminal.h"
+#include "screen/info_option.h"
+#include "screen/system.h"
+#include "setup/huepatch.h"
+
+namespace {
+
+constexpr std::string_view Huepatch_Help =
+    "Usage: huepatch VIDEO-FILE\n"
+    "Edit the colours of zorbel's 14-byte colour file VIDEO-FILE (zorbel reads\n"
+    "ZORBEL.VID in its current directory) on one screen drawn in those colours,\n"
+    "then ask for the snow setting and write the file.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Keys: the arrows choose an item, + and - step its colour, F1 shows\n"
+    "HUEPATCH.HLP, Esc ends. Exit status: 0, or 2 for a wrong argument count.\n"
+    "A colour file named --help or --version is given as ./--help.\n"
+    "More in huepatch(1); the file's bytes in zorbel(5).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (Answer_Info_Option(argc, argv, "huepatch", Huepatch_Help)) return 0;
+    // Before the terminal is taken over, so it reads the same in any
+    // terminal, at any size, and without one.
+    if (argc != 2) {
+        std::fwrite(Missing_Video_File_Text.data(), 1, Missing_Video_File_Text.size(), stdout);
+        return Huepatch_Usage_Status;
+    }
+    pc::terminal::start();
+    Exit_Program(Huepatch_Main(argc, argv));
+}

@@ -1,0 +1,188 @@
+// huepatch where users meet it: on a pseudo-terminal that is its
+// controlling terminal, read back through libvterm; then zorbel in the
+// colours it wrote.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/terminal/zorbel_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Down = "\x1b[B", F1 = "\x1bOP", PgDn = "\x1b[6~", Esc = "\x1b";
+
+ZorbelOptions Huepatch(std::vector<std::string> arguments) {
+    return {.arguments = std::move(arguments), .program = HUEPATCH_PATH};
+}
+
+std::string Example_Vid() {
+    std::ifstream in(fs::path(ZORBEL_SOURCE_DIR) / "examples" / "ZORBEL.VID", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The characters of count cells from (column, row).
+std::u32string Cells(const ZorbelTerminal& t, int column, int row, int count) {
+    std::u32string out;
+    for (int i = 0; i < count; ++i) out += t.cell(column + i, row).ch;
+    return out;
+}
+
+// The background palette index of the cell where zorbel shows "Lotus".
+int Menu_Background(const WorkFolder& folder) {
+    ZorbelTerminal t(folder, {.arguments = {"example.mnu"}});
+    EXPECT_TRUE(t.wait_text("Lotus 1-2-3")) << t.screen();
+    int found = -1;
+    for (int row = 1; row <= 25 && found < 0; ++row)
+        for (int column = 1; column <= 76 && found < 0; ++column)
+            if (Cells(t, column, row, 5) == U"Lotus") found = t.cell(column, row).bg;
+    t.send(Esc);
+    EXPECT_TRUE(t.wait_exit()) << t.screen();
+    return found;
+}
+
+bool Only_Entries(const WorkFolder& folder, std::size_t count) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator())) == count;
+}
+
+TEST(HuepatchTerminal, EditsOneColourAndZorbelThenShowsIt) {
+    WorkFolder folder;
+    fs::copy_file(fs::path(ZORBEL_SOURCE_DIR) / "examples" / "HUEPATCH.HLP", folder.path() / "HUEPATCH.HLP");
+    const int before = Menu_Background(folder);
+    EXPECT_EQ(before, 4) << "the example's blue, as a terminal numbers it";
+
+    ZorbelTerminal t(folder, Huepatch({"ZORBEL.VID"}));
+    ASSERT_TRUE(t.wait_text("Editing video file ZORBEL.VID")) << t.screen();
+    t.send(F1);
+    ASSERT_TRUE(t.wait_text("HUEPATCH edits the colours of ZORBEL")) << t.screen();
+    EXPECT_NE(t.row(1).find(" Using HUEPATCH "), std::string::npos) << t.screen();
+    t.send(PgDn);
+    ASSERT_TRUE(t.wait_text("Page 2 of 4")) << t.screen();
+    t.send(Esc);
+    ASSERT_TRUE(t.wait_text("<F1>   - HELP")) << t.screen();
+    // Blue's background one step up: green.
+    t.send(Down + Down + Down + Down + "+");
+    ASSERT_TRUE(t.wait_for([&] { return Cells(t, 4, 24, 2) == U"20"; })) << t.screen();
+    t.send(Esc);
+    ASSERT_TRUE(t.wait_text("Snow Checking (Y - On, N - Off) : N")) << t.screen();
+    t.send("y\r");
+    ASSERT_TRUE(t.wait_exit()) << t.screen();
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_EQ(t.screen().find_first_not_of(" |\n"), std::string::npos) << "cleared\n" << t.screen();
+    EXPECT_TRUE(t.vt.cursor_visible());
+    expect_modes_restored(t.process);
+
+    std::string expected = Example_Vid();
+    ASSERT_EQ(expected.size(), 14u);
+    expected[4] = '\x20';
+    expected[13] = '\x01';
+    EXPECT_EQ(folder.read("ZORBEL.VID"), expected);
+    EXPECT_EQ(Menu_Background(folder), 2) << "green, as a terminal numbers it";
+}
+
+TEST(HuepatchTerminal, WrongArgumentCountPrintsPlainlyAnywhere) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string term;
+        int columns, rows;
+    };
+    const Case cases[] = {
+        {"no argument, no TERM", {}, "", 80, 25},
+        {"two arguments, no TERM", {"A.VID", "B.VID"}, "", 80, 25},
+        {"no argument, a tiny xterm", {}, "xterm-256color", 20, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        ZorbelOptions o = Huepatch(c.arguments);
+        o.term = c.term;
+        o.columns = c.columns;
+        o.rows = c.rows;
+        ZorbelTerminal t(folder, o);
+        ASSERT_TRUE(t.wait_exit()) << t.screen();
+        EXPECT_EQ(t.status(), 2);
+        EXPECT_EQ(t.process.output, "\r\nMissing video file specification\r\n");
+        EXPECT_FALSE(folder.exists("A.VID"));
+        expect_modes_restored(t.process);
+    }
+}
+
+TEST(HuepatchTerminal, EscOnTheSizeNoticeWritesNothing) {
+    for (const std::string name : {"ZORBEL.VID", "NEW.VID"}) {
+        SCOPED_TRACE(name);
+        WorkFolder folder;
+        ZorbelOptions o = Huepatch({name});
+        o.rows = 24;
+        ZorbelTerminal t(folder, o);
+        ASSERT_TRUE(t.wait_text("Esc to leave.")) << t.screen();
+        t.send(Esc);
+        ASSERT_TRUE(t.wait_exit(3000)) << t.screen();
+        EXPECT_EQ(t.status(), 0);
+        EXPECT_EQ(folder.read("ZORBEL.VID"), Example_Vid());
+        EXPECT_FALSE(folder.exists("NEW.VID"));
+        EXPECT_TRUE(Only_Entries(folder, 2));
+        EXPECT_TRUE(t.vt.cursor_visible());
+        expect_modes_restored(t.process);
+    }
+}
+
+TEST(HuepatchTerminal, AQuitSignalEndsWithoutWritingTheFile) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        WorkFolder folder;
+        ZorbelTerminal t(folder, Huepatch({"ZORBEL.VID"}));
+        ASSERT_TRUE(t.wait_text("Editing video file ZORBEL.VID")) << t.screen();
+        t.send("+");
+        ASSERT_TRUE(t.wait_for([&] { return t.row(23).find('*') != std::string::npos; })) << t.screen();
+        ::kill(t.process.pid, signal);
+        ASSERT_TRUE(t.wait_exit(3000)) << t.screen();
+        EXPECT_EQ(t.status(), 0);
+        EXPECT_EQ(folder.read("ZORBEL.VID"), Example_Vid());
+        EXPECT_TRUE(Only_Entries(folder, 2));
+        EXPECT_TRUE(t.vt.cursor_visible());
+        expect_modes_restored(t.process);
+    }
+}
+
+TEST(HuepatchTerminal, ALinkAtTheNameIsRefusedWithTheSiren) {
+    WorkFolder folder;
+    ASSERT_EQ(::symlink("ZORBEL.VID", (folder.path() / "LINK.VID").c_str()), 0);
+    ZorbelTerminal t(folder, Huepatch({"LINK.VID"}));
+    ASSERT_TRUE(t.wait_text("Editing video file LINK.VID")) << t.screen();
+    t.send("+" + Esc);
+    ASSERT_TRUE(t.wait_text("Snow Checking")) << t.screen();
+    t.send("\r");
+    ASSERT_TRUE(t.wait_text("Could not create Video File.")) << t.screen();
+    ASSERT_TRUE(t.wait_exit(15000)) << t.screen();
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_EQ(t.count_output("\a"), 1u) << "the siren rings the bell once";
+    EXPECT_NE(t.row(25).find("Could not create Video File."), std::string::npos) << t.screen();
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "LINK.VID"));
+    EXPECT_EQ(folder.read("ZORBEL.VID"), Example_Vid());
+    EXPECT_TRUE(Only_Entries(folder, 3));
+    expect_modes_restored(t.process);
+}
+
+TEST(HuepatchTerminal, HelpFileBytesReachTheTerminalOnlyAsGlyphs) {
+    WorkFolder folder;
+    folder.write("HUEPATCH.HLP", "esc \x1b[2J\x1b[31m bell \a end\r\n");
+    ZorbelTerminal t(folder, Huepatch({"ZORBEL.VID"}));
+    ASSERT_TRUE(t.wait_text("Editing video file ZORBEL.VID")) << t.screen();
+    t.send(F1);
+    ASSERT_TRUE(t.wait_text(" end")) << t.screen();
+    EXPECT_EQ(Cells(t, 2, 2, 24), U"esc \u2190[2J\u2190[31m bell \u2022 end") << t.screen();
+    EXPECT_EQ(t.count_output("\a"), 0u);
+    t.send(Esc);
+    ASSERT_TRUE(t.wait_text("<F1>   - HELP")) << t.screen();
+    ::kill(t.process.pid, SIGTERM);
+    ASSERT_TRUE(t.wait_exit(3000));
+}
+
+}  // namespace
