@@ -25,11 +25,6 @@ void date_blank_prompt(std::string& work) {
     Put_Text(Calculator_Column + Prompt_Column, Calculator_Row + Prompt_Row, Colour_Set.Normal, work);
 }
 
-void date_calendar() {
-    Draw_Calendar(Calculator_Column + 6, Calculator_Row, Colour_Set.Normal, Calendar_Date,
-                  Blinking(Colour_Set.Reverse));
-}
-
 // Each prompt with its field fills the 20 columns of the prompt line.
 void date_ask(std::string_view prompt, std::string_view spec, std::string& value) {
     Ask_Field(Calculator_Column + Prompt_Column, Calculator_Row + Prompt_Row, Colour_Set.Normal, prompt,
@@ -41,7 +36,7 @@ void date_ask(std::string_view prompt, std::string_view spec, std::string& value
 void date_ask_start() {
     date_ask("      Date: ", "C,", Calendar_Date);
     if (!Has_Text(Calendar_Date)) Calendar_Date = Today_Text();
-    date_calendar();
+    Show_Calendar();
 }
 
 // Only Enter with an answer acts; Esc leaves date mode.
@@ -77,7 +72,7 @@ void Date_Mode(const Tape& tape, std::uint16_t cursor_shape) {
     date_blank_prompt(work);
     do {
         Hide_Cursor();
-        date_calendar();
+        Show_Calendar();
         const std::int16_t key = Get_Key();
         // Shown during the prompts, in the shape it had at the opening.
         Set_Cursor_Shape(cursor_shape);

@@ -15,6 +15,8 @@ void Draw_Calendar(int column, int row, std::uint8_t header_attribute, std::stri
 
 // The date-mode rows of the picture and its calendar of Calendar_Date.
 void Draw_Date_Picture();
+// The calendar of Calendar_Date over the tape, its day blinking in Reverse.
+void Show_Calendar();
 
 // Moves the date by one walking key (Home, the arrows, PgUp, PgDn); false,
 // with the date untouched, for any other key. The two-digit year runs in a

@@ -42,5 +42,10 @@ void Draw_Date_Picture() {
     Put_Vertical(column + 3, row + 6, Colour_Set.Normal, "     ");
     for (std::size_t i = 0; i < Date_Rows.size(); ++i)
         Put_Text(column, row + 11 + static_cast<int>(i), Colour_Set.Normal, Date_Rows[i]);
-    Draw_Calendar(column + 6, row, Colour_Set.Normal, Calendar_Date, Blinking(Colour_Set.Reverse));
+    Show_Calendar();
+}
+
+void Show_Calendar() {
+    Draw_Calendar(Calculator_Column + 6, Calculator_Row, Colour_Set.Normal, Calendar_Date,
+                  Blinking(Colour_Set.Reverse));
 }

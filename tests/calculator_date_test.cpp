@@ -502,6 +502,14 @@ TEST_F(DateModeTest, ABadDateIsOfferedAgain) {
     EXPECT_NE(pc::scripted::row_text(25).find("Bad Date, re-enter or erase (MM/DD/YY or MMDDYY)"), std::string::npos)
         << render();
     EXPECT_EQ(Prompt_Line(), " Diff Date: 02/30/95");
+
+    // So is a day the month lacks that the month keys left in the calendar:
+    // erased, it becomes today.
+    EXPECT_FALSE(Run_On({1995, 3, 31}, {'x', Key_Up, '+', '\r'}));
+    EXPECT_NE(pc::scripted::row_text(25).find("Bad Date"), std::string::npos) << render();
+    EXPECT_EQ(Prompt_Line(), "      Date: 02/31/95");
+    EXPECT_FALSE(Run_On({1995, 3, 31}, {'x', Key_Up, '+', '\r', Ctrl_Backspace, '\r', '\r'}));
+    EXPECT_EQ(Calendar_Date, "03/31/95");
 }
 
 // ---- Leaving date mode ------------------------------------------------------------
