@@ -1,5 +1,6 @@
 // The calculator's key loop and moving its picture.
 #include "calculator/calculator.h"
+#include "calculator/date_mode.h"
 #include "calculator/numeric.h"
 #include "calculator/picture.h"
 #include "screen/keyboard.h"
@@ -14,7 +15,7 @@ void Move_Calculator(int column, int row, const Screen_Copy& saved, const Tape_L
 
 // The cursor shape is for date mode, which shows the cursor during its
 // prompts.
-void Calculator_Loop(const Screen_Copy& saved, [[maybe_unused]] std::uint16_t cursor_shape) {
+void Calculator_Loop(const Screen_Copy& saved, std::uint16_t cursor_shape) {
     Tape tape;
     if (!Start_Tape(tape)) {
         Error_Message("Out of memory.");
@@ -28,7 +29,10 @@ void Calculator_Loop(const Screen_Copy& saved, [[maybe_unused]] std::uint16_t cu
         // An overflowed display takes nothing but clear all, not even Esc.
         if (registers.Error_State && key != 'C' && key != 'c') key = Last_Key = 0;
         Flash_Key(key);
-        Numeric_Key(key, registers, tape, saved);
+        if (key == 'X' || key == 'x')
+            Date_Mode(tape, cursor_shape);
+        else
+            Numeric_Key(key, registers, tape, saved);
     } while (Last_Key != Key_Esc);
     Release_Tape(tape);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "calculator/calculator.h"
+#include "calculator/date_mode.h"
 #include "calculator/picture.h"
 #include "screen/colours.h"
 #include "screen/output.h"
@@ -73,6 +74,8 @@ void Show_Click_Label() {
 void Draw_Calculator() {
     for (std::size_t row = 0; row < Frame_Rows.size(); ++row)
         picture_put(row < 5 ? 5 : 0, static_cast<int>(row), Colour_Set.Normal, Frame_Rows[row]);
-    if (Numeric_Mode) picture_numeric_labels();
-    // Date mode draws its own rows and the calendar here.
+    if (Numeric_Mode)
+        picture_numeric_labels();
+    else
+        Draw_Date_Picture();
 }

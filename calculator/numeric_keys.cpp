@@ -140,7 +140,7 @@ void numeric_scroll(int lines) {
 
 }  // namespace
 
-// X (date mode) comes with the calendar; until then it is a key like any other.
+// X is not here: the loop hands it to date mode.
 void Numeric_Key(std::int16_t key, Numeric_Registers& r, Tape& tape, const Screen_Copy& saved) {
     if (key >= '0' && key <= '9') {
         numeric_digit(r, static_cast<char>(key));

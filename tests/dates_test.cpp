@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "calendar_oracle.h"
 #include "dates/dates.h"
 #include "pc/scripted/scripted.h"
 #include "screen/generation.h"
@@ -13,29 +14,6 @@ namespace {
 
 constexpr long kUnixEpochJdn = 2440588;   // Julian Day Number of 1970-01-01
 constexpr long kDayNumberOffset = 13;      // day number = JDN + 13
-
-// Days since 1970-01-01 of a Gregorian date, by timegm.
-long oracle_days(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    return static_cast<long>(timegm(&tm) / 86400);
-}
-
-std::tm oracle_date(long days_since_epoch) {
-    std::time_t t = static_cast<std::time_t>(days_since_epoch) * 86400 + 43200;
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    return tm;
-}
-
-std::string oracle_text(const std::tm& tm) {
-    char out[16];
-    std::strftime(out, sizeof out, "%m/%d/%y", &tm);
-    return out;
-}
 
 long day_number_of(long days_since_epoch) {
     return days_since_epoch + kUnixEpochJdn + kDayNumberOffset;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -121,6 +122,80 @@ TEST_F(CalculatorTerminalTest, F2OpensTheCalculatorAndEscGivesTheMenuBack) {
     EXPECT_NE(Row(5).find(Tape_Text(3, " =")), std::string::npos) << vt.text();
     Keys("\x1b");
     for (int row = 0; row < 24; ++row) EXPECT_EQ(Row(row), menu[static_cast<std::size_t>(row)]) << "row " << row + 1;
+}
+
+// The date as date mode writes it and the calendar's title, for a number
+// of days from today, by the C library's local calendar.
+struct Shown_Date {
+    std::string text, title;
+    int day;
+};
+Shown_Date Date_From_Today(int days) {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    tm.tm_mday += days;
+    tm.tm_hour = 12;
+    std::mktime(&tm);
+    char text[32], title[48];
+    std::strftime(text, sizeof text, "%m/%d/%y", &tm);
+    std::strftime(title, sizeof title, "%B, %Y", &tm);
+    return {text, title, tm.tm_mday};
+}
+
+// X in a real zorbel: the calendar of today, a step to tomorrow, a + prompt
+// answered with the cursor shown, and Esc back to the tape as it was.
+TEST_F(CalculatorTerminalTest, DateModeWalksAddsAndGoesBack) {
+    Start({});
+    pty::send(zorbel, Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << vt.text();
+    Keys("2+3=");
+    std::vector<std::string> numeric;
+    for (int row = 0; row < 22; ++row) numeric.push_back(Row(row));
+    const Shown_Date today = Date_From_Today(0), tomorrow = Date_From_Today(1), later = Date_From_Today(11);
+
+    pty::send(zorbel, "x");
+    ASSERT_TRUE(Wait_For("Numeric Mode")) << vt.text();
+    Keys("");
+    // The calendar stands over the tape, from column 56 (cell 55).
+    EXPECT_EQ(Row(0).find(today.title), Row(0).find("┌") + 3) << vt.text();
+    EXPECT_NE(Row(11).find("←, →   Change Date"), std::string::npos) << vt.text();
+    EXPECT_FALSE(vt.cursor_visible()) << "hidden while date mode waits";
+
+    Keys("\x1bOC");
+    EXPECT_NE(Row(0).find(tomorrow.title), std::string::npos) << vt.text();
+    // Tomorrow's day is the one blinking pair of cells.
+    int highlighted = 0;
+    std::string day_shown;
+    for (int row = 2; row < 8; ++row)
+        for (int column = 55; column < 76; ++column)
+            if (vt.cell(column, row).blink) {
+                ++highlighted;
+                if (vt.cell(column, row).ch) day_shown += utf8_of(vt.cell(column, row).ch);
+            }
+    EXPECT_EQ(highlighted, 2) << vt.text();
+    EXPECT_EQ(day_shown, std::to_string(tomorrow.day));
+
+    Keys("+");
+    EXPECT_NE(Row(9).find("║       Date: " + tomorrow.text + "║"), std::string::npos) << vt.text();
+    EXPECT_TRUE(vt.cursor_visible()) << "shown while a prompt is answered";
+    int column = 0, row = 0;
+    vt.cursor(column, row);
+    EXPECT_EQ(column, 49 + 19);
+    EXPECT_EQ(row, 9);
+    Keys("\r");
+    EXPECT_NE(Row(9).find("        + Days:     ║"), std::string::npos) << vt.text();
+    Keys("10\r");
+    EXPECT_NE(Row(0).find(later.title), std::string::npos) << vt.text();
+    EXPECT_FALSE(vt.cursor_visible());
+
+    Keys("\x1b");
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << vt.text();
+    Keys("");
+    for (int r = 0; r < 22; ++r) EXPECT_EQ(vt.row_text(r), numeric[static_cast<std::size_t>(r)]) << "row " << r + 1;
+    EXPECT_FALSE(vt.cursor_visible());
+    Keys("*2=");
+    EXPECT_NE(Row(9).find(Tape_Text(10, " ").substr(0, 18)), std::string::npos) << "numeric mode went on\n" << vt.text();
 }
 
 // lp that refuses the job, and no lp at all: the reason on the message

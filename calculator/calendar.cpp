@@ -1,0 +1,48 @@
+// The month calendar that date mode shows over the tape window.
+#include <cmath>
+#include <cstdio>
+
+#include "calculator/date_mode.h"
+#include "dates/date_fields.h"
+#include "dates/dates.h"
+#include "screen/colours.h"
+#include "screen/output.h"
+
+namespace {
+
+constexpr int Calendar_Width = 21;
+constexpr int Calendar_Height = 8;
+
+int calendar_days_in_month(int month, int year) {
+    if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
+    if (month == 2) return year % 4 == 0 ? 29 : 28;
+    return 31;
+}
+
+// 0 for Sunday to 6 for Saturday.
+int calendar_weekday_of_first(int month, int year) {
+    const long double x = Date_To_Days(Format_Date(month, 1, year)) + 2;
+    return static_cast<int>(x - 7 * std::floor(x / 7));
+}
+
+}  // namespace
+
+void Draw_Calendar(int column, int row, std::uint8_t header_attribute, std::string_view date,
+                   std::uint8_t highlight_attribute) {
+    const int month = Date_Number_At(date, 1);
+    const int day = Date_Number_At(date, 4);
+    const int year = Date_Number_At(date, 7);
+    const int days = calendar_days_in_month(month, year);
+    const int first = calendar_weekday_of_first(month, year);
+
+    Clear_Area(Colour_Set.Blue, column, row, Calendar_Width, Calendar_Height);
+    Print_At(column, row, Colour_Set.Normal, year > 40 ? "%s, 19%02d" : "%s, 20%02d",
+             Month_Name(date, 5).c_str(), year);
+    Put_Text(column, row + 1, header_attribute, "SU MO TU WE TH FR SA");
+    int week_row = row + 2;
+    for (int d = 1; d <= days; ++d) {
+        Print_At(column + 3 * ((d + first - 1) % 7), week_row,
+                 d == day ? highlight_attribute : Colour_Set.Normal, "%2d", d);
+        if ((d + first) % 7 == 0) ++week_row;
+    }
+}
