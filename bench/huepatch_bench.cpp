@@ -1,0 +1,97 @@
+// huepatch on an 80x25 pseudo-terminal: bytes sent per "+" beside the least
+// that the changed cells need (bench/frame_need.h), and the time from the
+// start to the first complete frame beside zorbel's, runs taken in turns.
+//
+//     huepatch_bench HUEPATCH ZORBEL [--runs N]
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/frame_need.h"
+#include "bench/measure.h"
+
+namespace {
+
+// The default colours, as examples/ZORBEL.VID.
+constexpr char kVideoFile[] = "\x17\x1F\x5F\x00\x10\x20\x30\x40\x50\x60\x70\xF0\x10\x00";
+constexpr char kMenu[] = "@$MAIN:Blue\r\n1:WordPerfect\r\n2:Lotus 1-2-3\r\n";
+
+pty::Options hue_options(const std::string& program, const std::string& argument, const std::string& work) {
+    pty::Options options;
+    options.argv = {program, argument};
+    options.env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "NO_COLOR=", "TMUX=", "STY="};
+    options.cwd = work;
+    return options;
+}
+
+// Milliseconds from the start to the frame that shows every text; -1 when
+// it never came.
+double hue_first_frame_ms(const pty::Options& options, std::initializer_list<std::string_view> texts) {
+    pty::Process p;
+    need::Screen_Watch w;
+    if (!pty::spawn(p, options)) return -1;
+    const bool shown = pty::read_until(p, [&] {
+        return std::all_of(texts.begin(), texts.end(), [&](std::string_view t) { return need::shows(p, w, t); });
+    }, 10000);
+    const double ms = static_cast<double>(pty::now_us() - p.start_us) / 1000.0;
+    pty::kill(p);
+    return shown ? ms : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s HUEPATCH ZORBEL [--runs N]\n", argv[0]);
+        return 2;
+    }
+    const std::string huepatch = std::filesystem::absolute(argv[1]).string();
+    const std::string zorbel = std::filesystem::absolute(argv[2]).string();
+    int runs = 15;
+    for (int i = 3; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    char work[] = "/tmp/huepatch_bench.XXXXXX";
+    if (!mkdtemp(work)) return 1;
+    const std::string vid = std::string(work) + "/ZORBEL.VID";
+    std::ofstream(vid, std::ios::binary).write(kVideoFile, sizeof kVideoFile - 1);
+    std::ofstream(std::string(work) + "/menu.mnu", std::ios::binary) << kMenu;
+
+    const pty::Options hue = hue_options(huepatch, "ZORBEL.VID", work);
+    const pty::Options menu = hue_options(zorbel, "menu.mnu", work);
+    std::vector<double> hue_ms, menu_ms;
+    for (int run = 0; run < runs; ++run) {
+        hue_ms.push_back(hue_first_frame_ms(hue, {"Editing video file", "<F1>   - HELP"}));
+        menu_ms.push_back(hue_first_frame_ms(menu, {"<F2> Calc", "Lotus 1-2-3"}));
+        // huepatch never ran to its end: the file stays as it was.
+        std::ofstream(vid, std::ios::binary).write(kVideoFile, sizeof kVideoFile - 1);
+    }
+    if (std::count(hue_ms.begin(), hue_ms.end(), -1.0) || std::count(menu_ms.begin(), menu_ms.end(), -1.0)) {
+        std::fprintf(stderr, "a first frame never came\n");
+        return 1;
+    }
+
+    pty::Process p;
+    need::Screen_Watch w;
+    if (!pty::spawn(p, hue) || !pty::read_until(p, [&] { return need::shows(p, w, "<F1>   - HELP"); }, 10000)) {
+        std::fprintf(stderr, "huepatch did not show its screen\n");
+        return 1;
+    }
+    need::settle(p, w);
+    need::Figure plus;
+    for (int run = 0; run < runs; ++run) need::measure(p, w, "+", plus);
+    pty::kill(p);
+    std::filesystem::remove_all(work);
+
+    std::printf("huepatch, 80x25 pseudo-terminal, medians of %d runs\n", runs);
+    const double hue_first = need::median(hue_ms), menu_first = need::median(menu_ms);
+    std::printf("  start to the first complete frame: %.2f ms, zorbel's %.2f ms, ratio %.2f\n", hue_first,
+                menu_first, hue_first / menu_first);
+    need::print("\"+\" (value, stars, marker, sample):", plus);
+    return 0;
+}
