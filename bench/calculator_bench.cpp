@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "bench/frame_need.h"
-#include "bench/measure.h"
 
 namespace {
 

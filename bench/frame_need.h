@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/pty_process.h"
+#include "bench/measure.h"
 #include "harness/vterm_screen.h"
 
 namespace need {

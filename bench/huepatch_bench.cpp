@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "bench/frame_need.h"
-#include "bench/measure.h"
 
 namespace {
 

@@ -45,7 +45,7 @@ bool date_answered(std::string_view answer) { return Last_Key == Key_Enter && Ha
 // + and -: a count of 0 to 9999 days; - offers 1.
 void date_move(std::string& work, bool later) {
     date_ask_start();
-    if (!later) work = "1";
+    if (!later) work.assign(1, '1');
     date_ask(later ? "        + Days: " : "        - Days: ", "4I,0 9999", work);
     if (!date_answered(work)) return;
     // The field let through only digits within 0 to 9999.
