@@ -327,6 +327,17 @@ void bench_large_figures(const Setup& s) {
     }
     std::printf("  growth: +%.2f ms from 256 to 512 KB, +%.2f ms from 512 KB to 1 MB (linear: twice as much)\n",
                 ms[1] - ms[0], ms[2] - ms[1]);
+
+    // The most lines 4 MB can hold: a header and 2,097,141 lines ":".
+    std::string path = s.work + "/short.mnu";
+    std::string file = "@$MAIN:Blue\n";
+    for (int i = 0; i < 2097141; ++i) file += ":\n";
+    bench_write(path, file);
+    std::vector<Target> targets = {bench_zorbel(s, path)};
+    targets[0].markers.push_back("MAIN");
+    const Startup shortest = bench_startups(targets, std::min(s.runs, 5))[0];
+    std::printf("  4 MB of short lines (2,097,141): first frame in %.0f ms (goal < 500), peak %.1f MB (goal <= 48)\n",
+                bench_median(shortest.ms), static_cast<double>(shortest.peak_kb) / 1024.0);
 }
 
 }  // namespace

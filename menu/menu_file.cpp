@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@
 #include "screen/text.h"
 
 std::vector<Menu_Header> Menu_Tree;
+std::vector<Menu_Item> Menu_Items;
+std::string Menu_Text;
 
 namespace {
 
@@ -48,18 +51,34 @@ std::int16_t menu_exit_code(std::string_view line) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
-std::string menu_cut(std::string_view text) {
-    return std::string(text.substr(0, Menu_Text_Limit));
+// Texts keep their first 80 characters.
+std::uint8_t menu_cut(std::size_t length) {
+    return static_cast<std::uint8_t>(std::min(length, Menu_Text_Limit));
 }
 
+std::uint32_t menu_place(std::string_view part) {
+    return static_cast<std::uint32_t>(part.data() - Menu_Text.data());
+}
+
+// Pre: line is a place in Menu_Text.
 void menu_add_item(std::string_view line) {
     const std::size_t colon = line.find(':');
     // Lines before the first header and lines without ":" are not menu
     // lines; they are left out like comments.
     if (Menu_Tree.empty() || colon == std::string_view::npos) return;
-    Menu_Item item{{}, menu_cut(line.substr(colon + 1)), menu_exit_code(line)};
-    if (item.Exit_Code == 0) item.Submenu = menu_cut(line.substr(0, colon));
-    Menu_Tree.back().Items.push_back(std::move(item));
+    Menu_Item item{menu_place(line), 0, static_cast<std::uint8_t>(colon + 1),
+                   menu_cut(line.size() - colon - 1), menu_exit_code(line)};
+    if (item.Exit_Code == 0) item.Submenu_Length = menu_cut(colon);
+    Menu_Items.push_back(item);
+    ++Menu_Tree.back().Item_Count;
+}
+
+// At most this many lines, from the line ends and the long lines: the lines
+// are allocated once (pages never touched cost nothing).
+std::size_t menu_lines_at_most(std::string_view bytes) {
+    std::size_t ends = 0;
+    for (char c : bytes) ends += c == '\r' || c == '\n';
+    return ends + bytes.size() / Menu_Line_Limit + 1;
 }
 
 }  // namespace
@@ -80,20 +99,24 @@ std::uint8_t Header_Colour(std::string_view line) {
 }
 
 void Load_Menu(std::string_view bytes) {
-    Menu_Tree.clear();
-    Line_Stream stream{bytes};
-    std::string line;
+    Clear_Menu();
+    Menu_Text.assign(bytes);
+    Menu_Items.reserve(menu_lines_at_most(Menu_Text));
+    Line_Stream stream{Menu_Text};
     for (;;) {
-        const bool more = Read_Line(stream, line, Menu_Line_Limit);
-        if (!more && line.empty()) break;
+        std::size_t at = 0, length = 0;
+        const bool more = Read_Line_Place(stream, Menu_Line_Limit, at, length);
+        if (!more && length == 0) break;
+        std::string_view line = std::string_view(Menu_Text).substr(at, length);
         // A NUL ends the line's text, as it would in a C buffer.
-        if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
-        Trim_Left(line);
+        line = line.substr(0, line.find('\0'));
+        while (!line.empty() && Is_Blank(line.front())) line.remove_prefix(1);
         if (line.starts_with("@$")) {
             const std::uint8_t colour = Header_Colour(line);
-            std::string_view name = std::string_view(line).substr(2);
+            std::string_view name = line.substr(2);
             name = name.substr(0, name.find(':'));
-            Menu_Tree.push_back({colour, menu_cut(name), {}});
+            Menu_Tree.push_back({colour, menu_cut(name.size()), menu_place(name),
+                                 static_cast<std::uint32_t>(Menu_Items.size()), 0});
         } else if (Has_Text(line)) {
             menu_add_item(line);
         }
@@ -101,8 +124,14 @@ void Load_Menu(std::string_view bytes) {
     }
 }
 
+void Clear_Menu() {
+    Menu_Tree = {};
+    Menu_Items = {};
+    Menu_Text = {};
+}
+
 const Menu_Header* Find_Section(std::string_view name) {
     for (const Menu_Header& section : Menu_Tree)
-        if (section.Name == name) return &section;
+        if (section.Name() == name) return &section;
     return nullptr;
 }

@@ -1,8 +1,11 @@
-// The loaded menu: its sections in file order, each with its lines.
+// The loaded menu: its sections in file order, each with its lines. The
+// menu file's text stays loaded for the run and every name and text is a
+// place in it, so a line costs a dozen bytes however long the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,16 +15,35 @@ constexpr std::size_t Menu_Text_Limit = 80;
 // Longest line the loader reads at once; the rest is read as a line of its own.
 constexpr std::size_t Menu_Line_Limit = 127;
 
+// The menu file's text (code page 437), as loaded.
+extern std::string Menu_Text;
+
 struct Menu_Item {
-    std::string Submenu;      // the section it opens; empty for an option line
-    std::string Text;         // shown in the list
-    std::int16_t Exit_Code;   // 0 marks a submenu line
+    std::uint32_t At;               // the line's first character in Menu_Text
+    std::uint8_t Submenu_Length;    // the name before ":"; 0 for an option line
+    std::uint8_t Text_Offset;       // from At to the text behind ":"
+    std::uint8_t Text_Length;
+    std::int16_t Exit_Code;         // 0 marks a submenu line
+
+    // The section it opens; empty for an option line.
+    std::string_view Submenu() const { return {Menu_Text.data() + At, Submenu_Length}; }
+    // Shown in the list.
+    std::string_view Text() const { return {Menu_Text.data() + At + Text_Offset, Text_Length}; }
 };
 
+// Every section's lines, in file order: a section's lines stand together.
+extern std::vector<Menu_Item> Menu_Items;
+
 struct Menu_Header {
-    std::uint8_t Colour;      // window colour from the section's colour word
-    std::string Name;
-    std::vector<Menu_Item> Items;   // 1-based line n is Items[n - 1]
+    std::uint8_t Colour;            // window colour from the section's colour word
+    std::uint8_t Name_Length;
+    std::uint32_t Name_At;          // in Menu_Text
+    std::uint32_t First_Item;       // in Menu_Items
+    std::uint32_t Item_Count;
+
+    std::string_view Name() const { return {Menu_Text.data() + Name_At, Name_Length}; }
+    // 1-based line n is Items()[n - 1].
+    std::span<const Menu_Item> Items() const { return {Menu_Items.data() + First_Item, Item_Count}; }
 };
 
 // The sections in file order; the first is the main menu (the root).
@@ -32,6 +54,8 @@ extern std::vector<Menu_Header> Menu_Tree;
 std::uint8_t Header_Colour(std::string_view line);
 // Builds Menu_Tree from the menu file's bytes.
 void Load_Menu(std::string_view bytes);
+// Forgets the loaded menu, its text included.
+void Clear_Menu();
 // The first section of that name, or null.
 const Menu_Header* Find_Section(std::string_view name);
 // Bytes from a file or the command line, safe to print: control codes

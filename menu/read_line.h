@@ -15,3 +15,5 @@ struct Line_Stream {
 // has ended (buffer then holds whatever was read, possibly empty). A CR, an
 // LF or a CR LF pair ends a line, so DOS, old Mac and Unix files read alike.
 bool Read_Line(Line_Stream& stream, std::string& buffer, std::size_t maximum);
+// The same line without copying it: its characters are Bytes[at, at + length).
+bool Read_Line_Place(Line_Stream& stream, std::size_t maximum, std::size_t& at, std::size_t& length);

@@ -1,5 +1,7 @@
 #include "menu/show_menu.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,15 +19,16 @@ int Menu_Depth;
 bool Menu_Message_Shown;
 
 const Menu_Item* menu_line(const Menu_Header& section, int line_number) {
-    if (line_number < 1 || line_number > static_cast<int>(section.Items.size())) return nullptr;
-    return &section.Items[line_number - 1];
+    const std::span<const Menu_Item> items = section.Items();
+    if (line_number < 1 || static_cast<std::size_t>(line_number) > items.size()) return nullptr;
+    return &items[static_cast<std::size_t>(line_number) - 1];
 }
 
 // A saved path may come from an older menu file: it is walked on only
 // through lines that still open an existing submenu.
 bool menu_replay_fits(const Menu_Header& section, int line_number) {
     const Menu_Item* item = menu_line(section, line_number);
-    return item && item->Exit_Code == 0 && Find_Section(item->Submenu) && Menu_Depth < Menu_Depth_Limit;
+    return item && item->Exit_Code == 0 && Find_Section(item->Submenu()) && Menu_Depth < Menu_Depth_Limit;
 }
 
 void menu_cascade() {
@@ -51,9 +54,9 @@ bool menu_enter(const Menu_Header& root, const Menu_Header& section, std::int16_
     const Menu_Item* item = menu_line(section, line_number);
     if (!item) return true;
     if (item->Exit_Code != 0) menu_choose_option(*item, line_number);
-    const Menu_Header* submenu = Find_Section(item->Submenu);
+    const Menu_Header* submenu = Find_Section(item->Submenu());
     if (!submenu) {
-        Write_Stdout("Error - unable to find submenu " + Shown_Text(item->Submenu) + ".\n");
+        Write_Stdout("Error - unable to find submenu " + Shown_Text(item->Submenu()) + ".\n");
         Wait_After_Message();
         Exit_Program(0);
     }
@@ -79,10 +82,12 @@ void Show_Menu(const Menu_Header& root, const Menu_Header& section) {
         if (!menu_line(section, line_number)) line_number = 1;
     }
     std::vector<std::string_view> choices;
-    choices.reserve(section.Items.size());
-    for (const Menu_Item& item : section.Items) choices.push_back(item.Text);
+    // The list shows no more lines than a 16-bit line number reaches.
+    const std::span<const Menu_Item> items = section.Items().first(std::min<std::size_t>(section.Item_Count, 32767));
+    choices.reserve(items.size());
+    for (const Menu_Item& item : items) choices.push_back(item.Text());
 
-    while (Pick_Choices(line_number, -1, section.Name, choices, section.Colour)) {
+    while (Pick_Choices(line_number, -1, section.Name(), choices, section.Colour)) {
         if (Menu_Message_Shown) {
             Put_Text(1, 25, 0x07, std::string(80, ' '));
             Menu_Message_Shown = false;

@@ -28,7 +28,7 @@ void zorbel_reset() {
     Reset_Keyboard();
     Pending_Key_Hook = Replay_Key;
     Idle_Hook = Idle_Clock;
-    Menu_Tree.clear();
+    Clear_Menu();
     Reset_History();
     Reset_Menu_Depth();
     Reset_Calculator();
@@ -64,7 +64,7 @@ int Zorbel_Main(int argc, const char* const* argv) {
     try {
         Load_Menu(bytes);
     } catch (const std::bad_alloc&) {
-        Menu_Tree.clear();
+        Clear_Menu();
         zorbel_refuse_file("Error - not enough memory to load menu.", false);
     }
     bytes = std::string();

@@ -70,10 +70,10 @@ protected:
 std::string Describe_Tree() {
     std::string out;
     for (const Menu_Header& h : Menu_Tree) {
-        out.append("[").append(h.Name).append("/").append(std::to_string(h.Colour)).append("]");
-        for (const Menu_Item& i : h.Items)
-            out.append(" ").append(std::to_string(i.Exit_Code)).append("<").append(i.Submenu)
-                .append(">").append(i.Text).append("|");
+        out.append("[").append(h.Name()).append("/").append(std::to_string(h.Colour)).append("]");
+        for (const Menu_Item& i : h.Items())
+            out.append(" ").append(std::to_string(i.Exit_Code)).append("<").append(i.Submenu())
+                .append(">").append(i.Text()).append("|");
         out += "\n";
     }
     return out;
@@ -126,15 +126,15 @@ TEST_F(MenuFileTest, LongLinesAreCutAndContinued) {
     Load_Menu("@$" + name + ":Cyan\r" + name + ":" + text + "\r1:" + std::string(10000, 'x') + "\r");
     ASSERT_EQ(Menu_Tree.size(), 1u);
     const Menu_Header& h = Menu_Tree[0];
-    EXPECT_EQ(h.Name, std::string(80, 'N'));
-    ASSERT_GE(h.Items.size(), 2u);
+    EXPECT_EQ(h.Name(), std::string(80, 'N'));
+    ASSERT_GE(h.Items().size(), 2u);
     // "N..N:" is 101 characters, so the text is cut by the 127-character read.
-    EXPECT_EQ(h.Items[0].Submenu, std::string(80, 'N'));
-    EXPECT_EQ(h.Items[0].Text, std::string(26, 'T'));
-    EXPECT_EQ(Find_Section(h.Items[0].Submenu), &h);
-    for (const Menu_Item& item : h.Items) {
-        EXPECT_LE(item.Text.size(), Menu_Text_Limit);
-        EXPECT_LE(item.Submenu.size(), Menu_Text_Limit);
+    EXPECT_EQ(h.Items()[0].Submenu(), std::string(80, 'N'));
+    EXPECT_EQ(h.Items()[0].Text(), std::string(26, 'T'));
+    EXPECT_EQ(Find_Section(h.Items()[0].Submenu()), &h);
+    for (const Menu_Item& item : h.Items()) {
+        EXPECT_LE(item.Text().size(), Menu_Text_Limit);
+        EXPECT_LE(item.Submenu().size(), Menu_Text_Limit);
     }
 }
 
@@ -191,8 +191,8 @@ TEST_F(MenuFileTest, Utf8FilesReadAsTheirCodePage437Characters) {
     EXPECT_EQ(Tree_Of_File("\xEF\xBB\xBF" + utf8), tree) << "a byte-order mark is dropped";
     // Limits count characters: 100 of them are one line, cut at 80.
     ASSERT_EQ(Menu_Tree.size(), 2u);
-    ASSERT_EQ(Menu_Tree[1].Items.size(), 1u);
-    EXPECT_EQ(Menu_Tree[1].Items[0].Text, std::string(80, '\x82'));
+    ASSERT_EQ(Menu_Tree[1].Items().size(), 1u);
+    EXPECT_EQ(Menu_Tree[1].Items()[0].Text(), std::string(80, '\x82'));
 
     struct Case {
         std::string name, bytes, tree;
