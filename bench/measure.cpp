@@ -29,7 +29,8 @@ Idle idle_for(Process& p, int seconds) {
     std::int64_t deadline = now_us() + static_cast<std::int64_t>(seconds) * 1000000;
     for (std::int64_t left; (left = deadline - now_us()) > 0;) read_some(p, static_cast<int>(left / 1000 + 1));
     sample(p.pid, end);
-    return {end.cpu_seconds - start.cpu_seconds, p.output.size() - before, end.vm_hwm_kb};
+    return {end.cpu_seconds - start.cpu_seconds, p.output.size() - before, end.vm_hwm_kb,
+            end.wakeups - start.wakeups};
 }
 
 double median_of(int runs, const std::function<double()>& measure) {

@@ -19,11 +19,12 @@ std::int64_t time_to(Process& p, const std::function<bool(std::string_view)>& co
 // Bytes the program writes after keys until it has been quiet for quiet_ms.
 std::size_t bytes_after(Process& p, std::string_view keys, int quiet_ms = 300);
 
-// CPU seconds and bytes written while the program is left alone.
+// CPU seconds, wake-ups and bytes written while the program is left alone.
 struct Idle {
     double cpu_seconds = 0;
     std::size_t bytes = 0;
     long vm_hwm_kb = 0;
+    long wakeups = 0;
 };
 Idle idle_for(Process& p, int seconds);
 

@@ -240,19 +240,20 @@ std::string bench_snapshot(const VtScreen& vt) {
 
 struct IdleFigures {
     double cpu_ms = 0;
+    long wakeups = 0;
     std::size_t bytes = 0, idle_bytes = 0;   // idle: output after which the screen was the same
 };
 
-// Ten seconds left alone: CPU, bytes written, and of those the bytes that
-// changed nothing on the screen.
+// A minute left alone: CPU, wake-ups, bytes written, and of those the bytes
+// that changed nothing on the screen.
 IdleFigures bench_idle(pty::Process& p) {
     std::size_t first_chunk = p.chunks.size();
-    pty::Idle idle = pty::idle_for(p, 10);
+    pty::Idle idle = pty::idle_for(p, 60);
     VtScreen vt(80, 25);
     std::size_t fed = first_chunk ? p.chunks[first_chunk - 1].end : 0;
     vt.feed(std::string_view(p.output).substr(0, fed));
     std::string before = bench_snapshot(vt);
-    IdleFigures f{idle.cpu_seconds * 1000, idle.bytes, 0};
+    IdleFigures f{idle.cpu_seconds * 1000, idle.wakeups, idle.bytes, 0};
     for (std::size_t i = first_chunk; i < p.chunks.size(); ++i) {
         vt.feed(std::string_view(p.output).substr(fed, p.chunks[i].end - fed));
         std::string after = bench_snapshot(vt);
@@ -264,9 +265,9 @@ IdleFigures bench_idle(pty::Process& p) {
 }
 
 void bench_print_idle(const char* what, const IdleFigures& z, const IdleFigures& d) {
-    std::printf("  %s: zorbel %.2f ms CPU per 10 s (goal <= 10), %zu bytes sent, %zu of them changing nothing "
-                "(goal 0); dialog --menu idle %.2f ms, %zu bytes\n",
-                what, z.cpu_ms, z.bytes, z.idle_bytes, d.cpu_ms, d.bytes);
+    std::printf("  %s, a minute: zorbel %.2f ms CPU, %ld wake-ups, %zu bytes sent, %zu of them changing nothing "
+                "(goal 0); dialog --menu %.2f ms CPU, %ld wake-ups, %zu bytes\n",
+                what, z.cpu_ms, z.wakeups, z.bytes, z.idle_bytes, d.cpu_ms, d.wakeups, d.bytes);
     std::fflush(stdout);
 }
 

@@ -200,6 +200,7 @@ bool sample(pid_t pid, Usage& usage) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     while (std::getline(status, line))
         if (line.starts_with("VmHWM:")) usage.vm_hwm_kb = std::stol(line.substr(6));
+        else if (line.starts_with("voluntary_ctxt_switches:")) usage.wakeups = std::stol(line.substr(24));
     return true;
 }
 

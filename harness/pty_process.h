@@ -71,6 +71,7 @@ void kill(Process& p);
 struct Usage {
     double cpu_seconds = 0;
     long vm_hwm_kb = 0;
+    long wakeups = 0;          // voluntary context switches: each sleep it woke from
 };
 bool sample(pid_t pid, Usage& usage);
 

@@ -2,6 +2,7 @@
 // free, and the screen blanker after three minutes without a key.
 #include "menu/idle.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -70,6 +71,17 @@ bool clock_cells_are(const Clock_Line& line, int first, const std::string& text)
     return !text.empty();
 }
 
+// Nothing on the screen changes before the clock's next minute or the
+// blanker's start, whichever comes first; a little after it, so the new
+// minute is there when the loop looks.
+int idle_next_change_ms(std::uint32_t ticks_to_blanker) {
+    int hour, minute, second, hundredths;
+    Dos_Time(hour, minute, second, hundredths);
+    const int to_minute = (59 - second) * 1000 + (100 - hundredths) * 10;
+    const auto to_blanker = static_cast<std::int64_t>(ticks_to_blanker) * 65536000 / 1193180 + 1;
+    return static_cast<int>(std::min<std::int64_t>(to_minute, to_blanker)) + 5;
+}
+
 // Ticks since start on the BIOS count, which wraps at midnight.
 std::uint32_t idle_elapsed(std::uint32_t start) {
     const std::uint32_t now = Bios_Ticks();
@@ -98,9 +110,11 @@ void Idle_Clock() {
         Save_Area(1, 25, 80, 1, line);
         clock_show(line);
         Restore_Area(1, 25, 80, 1, line);
-        if (idle_elapsed(start) > Idle_Timeout) {
+        const std::uint32_t elapsed = idle_elapsed(start);
+        if (elapsed > Idle_Timeout) {
             Screen_Blanker();
             return;
         }
+        Idle_Wake_Within(idle_next_change_ms(Idle_Timeout + 1 - elapsed));
     }
 }

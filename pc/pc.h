@@ -39,9 +39,13 @@ std::uint64_t status_port_reads();     // how many times 3DAh was read (tests)
 // A BIOS keyboard word: character byte low, scan code high.
 // 16h/1: true and the word when a key is waiting, which stays queued. An
 // empty test that follows another empty test is an idle loop: it presents
-// the screen and waits for input up to the clock's next quarter second
-// before it reports none, so polling loops sleep instead of spinning.
+// the screen and waits for input before it reports none, so polling loops
+// sleep instead of spinning: as long as idle_hint said, else up to the
+// clock's next quarter second.
 bool key_test(std::uint16_t& word);
+// How long the next empty key test of an idle loop may wait for a key: the
+// loop knows when its screen next has to change (at most a minute).
+void idle_hint(int ms);
 // 16h/0: presents the screen, waits for a key and removes it.
 std::uint16_t key_read();
 

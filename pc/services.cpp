@@ -1,5 +1,6 @@
 // Keyboard, clock, standard output and exit of the emulated PC, over the
 // installed backend.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +20,8 @@ Backend g_backend{};
 // day to the minute) changes only on those boundaries.
 bool g_idle_polling = false;
 constexpr std::int64_t kIdleStepUs = 250000;
+int g_idle_hint_ms = -1;             // -1: none given
+constexpr int kIdleHintMaxMs = 60000;
 
 constexpr std::int64_t kUsPerTickNum = 65536LL * 1000000LL;  // / 1193180
 
@@ -75,6 +78,7 @@ void services_tty_write(std::string_view bytes) {
 void install_backend(const Backend& backend) {
     g_backend = backend;
     g_idle_polling = false;
+    g_idle_hint_ms = -1;
 }
 
 const Backend& backend() { return g_backend; }
@@ -83,9 +87,12 @@ void present() {
     if (g_backend.present) g_backend.present();
 }
 
+void idle_hint(int ms) { g_idle_hint_ms = std::clamp(ms, 0, kIdleHintMaxMs); }
+
 bool key_test(std::uint16_t& word) {
     if (!g_backend.key_peek) return false;
-    int wait = g_idle_polling ? services_ms_to_next_step() : 0;
+    int wait = !g_idle_polling ? 0 : g_idle_hint_ms >= 0 ? g_idle_hint_ms : services_ms_to_next_step();
+    g_idle_hint_ms = -1;
     if (wait > 0) present();
     for (;;) {
         if (!g_backend.key_peek(word, wait)) {

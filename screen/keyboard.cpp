@@ -22,6 +22,8 @@ std::int16_t Key_Ready() {
     return pc::key_test(word) ? keyboard_code(word) : 0;
 }
 
+void Idle_Wake_Within(int ms) { pc::idle_hint(ms); }
+
 std::int16_t Get_Key() {
     for (;;) {
         std::int16_t key = Pending_Key_Hook ? Pending_Key_Hook() : 0;

@@ -35,6 +35,9 @@ extern bool (*Key_Filter_Hook)();
 
 std::int16_t Read_Key();    // waits; no hooks; Last_Key untouched
 std::int16_t Key_Ready();   // 0 when no key waits; the key stays queued
+// An idle loop's next empty Key_Ready may wait up to ms for a key, as the
+// loop has nothing to change on the screen before then.
+void Idle_Wake_Within(int ms);
 std::int16_t Get_Key();     // the reader every list, field and pop-up uses
 
 // Library state back to program start (Last_Key 0, default hooks).
