@@ -30,6 +30,9 @@ File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t 
 // Whole or not at all; never through a planted symbolic link.
 File_Result Write_Whole_File(std::string_view name, std::string_view data);
 bool Delete_File(std::string_view name);
+// For a file whose staying behind does no harm: a device error never
+// brings up the critical-error pop-up.
+bool Delete_File_Quietly(std::string_view name);
 bool File_Exists(std::string_view name);
 
 void Write_Stdout(std::string_view text);

@@ -125,6 +125,7 @@ void start() {
     b.printer_open = printer_open_default;
     b.printer_write = printer_write_bytes;
     b.printer_close = printer_close_device;
+    b.printer_cancel = printer_cancel_device;
     install_backend(b);
     reset_machine();
 }
