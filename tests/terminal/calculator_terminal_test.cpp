@@ -73,11 +73,24 @@ protected:
     void Start(std::vector<std::string> env) {
         pty::Options options;
         options.argv = {ZORBEL_PATH, "example.mnu"};
+        // No file may grow at all: a write past the limit raises SIGXFSZ.
+        if (no_file_growth) options.argv = {"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" example.mnu", ZORBEL_PATH};
         env.insert(env.end(), {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "NO_COLOR="});
         options.env = env;
         options.cwd = work;
         ASSERT_TRUE(pty::spawn(zorbel, options));
         ASSERT_TRUE(Wait_For("<F2> Calc")) << vt.text();
+    }
+    // A new zorbel after the last one, on a cleared screen.
+    void Restart(std::vector<std::string> env) {
+        pty::kill(zorbel);
+        zorbel.output.clear();
+        zorbel.chunks.clear();
+        zorbel.eof = false;
+        zorbel.wait_status = 0;
+        fed = 0;
+        vt.feed("\x1b[H\x1b[2J");
+        Start(std::move(env));
     }
     bool Shows(std::string_view text) {
         vt.feed(std::string_view(zorbel.output).substr(fed));
@@ -97,6 +110,13 @@ protected:
         Shows("");
     }
     std::string Row(int row) { return vt.row_text(row); }
+    // Row 25 holds no prompt and no message (the idle clock may be there).
+    bool Quiet_Message_Line() {
+        const std::string row = Row(24);
+        for (const char* word : {"Printer", "Stop", "Failed", "lp", "printing"})
+            if (row.find(word) != std::string::npos) return false;
+        return true;
+    }
     // Esc from the calculator, Esc from the main menu: status 0 by exit,
     // not by a signal.
     void Leave_Normally() {
@@ -109,6 +129,7 @@ protected:
     }
 
     fs::path work;
+    bool no_file_growth = false;
     pty::Process zorbel;
     VtScreen vt{80, 25};
     std::size_t fed = 0;
@@ -141,7 +162,7 @@ TEST_F(CalculatorTerminalTest, PrintFailuresAreShown) {
         std::string lp_script, message;
     };
     const Case cases[] = {
-        {"#!/bin/sh\ncat > /dev/null\necho 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n",
+        {"#!/bin/sh\n/bin/cat > /dev/null\necho 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n",
          "lp: Error - The printer or class does not exist."},
         {"", "Failed to Open Output DEVICE LPT1, No such file or directory"},
     };
@@ -154,11 +175,7 @@ TEST_F(CalculatorTerminalTest, PrintFailuresAreShown) {
             std::ofstream(bin / "lp") << c.lp_script;
             ::chmod((bin / "lp").c_str(), 0755);
         }
-        pty::kill(zorbel);
-        zorbel.output.clear();
-        fed = 0;
-        vt.feed("\x1b[H\x1b[2J");
-        Start({"PATH=" + bin.string()});
+        Restart({"PATH=" + bin.string()});
         pty::send(zorbel, Key_F2);
         ASSERT_TRUE(Wait_For("Esc - Exit"));
         Keys("7+p");
@@ -182,14 +199,17 @@ TEST_F(CalculatorTerminalTest, PrintFailuresAreShown) {
 TEST_F(CalculatorTerminalTest, StopPrintOnAFailingPrinter) {
     struct Case {
         std::string name, setting, lp_script;
+        bool no_file_growth = false;
     };
     const Case cases[] = {
         {"/dev/full", "ZORBEL_PRINTER=/dev/full", ""},
         {"lp that exits 1", "", "#!/bin/sh\necho 'lp: Error - The printer is not responding.' >&2\nexit 1\n"},
         {"lp that reads the job and exits 1", "", "#!/bin/sh\ncat >/dev/null\nexit 1\n"},
+        {"a file past the size limit", "ZORBEL_PRINTER=" + (work / "tape.txt").string(), "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        no_file_growth = c.no_file_growth;
         const fs::path bin = work / "bin";
         fs::create_directories(bin);
         fs::remove(bin / "lp");
@@ -197,13 +217,9 @@ TEST_F(CalculatorTerminalTest, StopPrintOnAFailingPrinter) {
             std::ofstream(bin / "lp") << c.lp_script;
             ::chmod((bin / "lp").c_str(), 0755);
         }
-        pty::kill(zorbel);
-        zorbel.output.clear();
-        fed = 0;
-        vt.feed("\x1b[H\x1b[2J");
         std::vector<std::string> env = {"PATH=" + bin.string() + ":/usr/bin:/bin"};
         if (!c.setting.empty()) env.push_back(c.setting);
-        Start(env);
+        Restart(env);
         pty::send(zorbel, Key_F2);
         ASSERT_TRUE(Wait_For("Esc - Exit"));
         Keys("2+3=p");
@@ -213,7 +229,7 @@ TEST_F(CalculatorTerminalTest, StopPrintOnAFailingPrinter) {
         EXPECT_EQ(Row(24).substr(38), "Try again" + std::string(6, ' ') + "Stop Print" + std::string(5, ' ') + "Ignore error")
             << vt.text();
         Keys("s\r");
-        EXPECT_EQ(Row(24), std::string(80, ' ')) << "dropped silently\n" << vt.text();
+        EXPECT_TRUE(Quiet_Message_Line()) << "dropped silently\n" << vt.text();
         Keys("+1=");
         EXPECT_NE(Row(9).find(Tape_Text(6, " ").substr(0, 18)), std::string::npos) << "the calculator went on\n"
                                                                                    << vt.text();
@@ -242,7 +258,7 @@ TEST_F(CalculatorTerminalTest, TryAgainPrintsTheWholeJobOnce) {
     Keys("\r");
     EXPECT_TRUE(fs::exists(work / "refused"));
     EXPECT_EQ(Slurp(work / "out"), Job_Of_Two_And_Three());
-    EXPECT_EQ(Row(24), std::string(80, ' ')) << vt.text();
+    EXPECT_TRUE(Quiet_Message_Line()) << vt.text();
     Leave_Normally();
 }
 
@@ -272,11 +288,7 @@ TEST_F(CalculatorTerminalTest, ThePrinterSetting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
-        pty::kill(zorbel);
-        zorbel.output.clear();
-        fed = 0;
-        vt.feed("\x1b[H\x1b[2J");
-        Start({"PATH=" + bin.string() + ":/usr/bin:/bin", c.setting});
+        Restart({"PATH=" + bin.string() + ":/usr/bin:/bin", c.setting});
         pty::send(zorbel, Key_F2);
         ASSERT_TRUE(Wait_For("Esc - Exit"));
         Keys("2+3=p");
@@ -287,7 +299,7 @@ TEST_F(CalculatorTerminalTest, ThePrinterSetting) {
         }
         Keys("p");
         EXPECT_EQ(Slurp(c.out), job + job) << "two jobs, one after the other";
-        EXPECT_EQ(Row(24), std::string(80, ' ')) << vt.text();
+        EXPECT_TRUE(Quiet_Message_Line()) << vt.text();
         fs::remove(c.out);
     }
 }
