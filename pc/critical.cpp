@@ -31,7 +31,9 @@ bool critical_retry(int code) {
     if (!g_critical_handler) return false;
     switch (g_critical_handler(code)) {
     case CriticalAnswer::Retry: return true;
-    case CriticalAnswer::Abort: pc::exit(0);
+    case CriticalAnswer::Abort:
+        if (backend().quit) backend().quit();
+        pc::exit(0);
     case CriticalAnswer::Ignore:
     case CriticalAnswer::Fail: return false;
     }

@@ -100,8 +100,9 @@ void set_critical_handler(CriticalHandler handler);
 int critical_code(int error, bool writing);
 constexpr int kPrinterOffLine = 9;
 // Asks the handler about code: true to try the call again, false to fail
-// it. Abort ends the program (status 0) here; Ignore fails the call too,
-// so that a failed write is never reported as done.
+// it. Abort ends the program (status 0) here, as a quit signal does;
+// Ignore fails the call too, so that a failed write is never reported as
+// done.
 bool critical_retry(int code);
 
 // ---- Printer device "LPT1" ------------------------------------------------------
@@ -148,6 +149,9 @@ struct Backend {
     // Must not return ([[noreturn]] cannot be said of a pointer); should it
     // come back, pc::exit ends the process itself.
     void (*exit)(int status) = nullptr;
+    // Ends the program at once with status 0 wherever it stands, as a quit
+    // signal does (the shell's prompt below the screen); null: exit(0).
+    void (*quit)() = nullptr;
     // Readable when a signal came, so a wait on a pipe can wake for it; -1
     // for none. signalled acts on what came (a quit signal ends the program).
     int signal_fd = -1;

@@ -75,6 +75,19 @@ protected:
         return outcome;
     }
 
+    // The pop-up answered with these keys, and gave back the screen, the
+    // cursor shape and Last_Key as it found them.
+    static Outcome Expect_Answer(int code, const std::vector<int>& keys, Critical_Answer answer) {
+        const Cells before = Rows(1, 25);
+        Outcome outcome = Pop_Up(code, keys);
+        EXPECT_TRUE(outcome.answered);
+        EXPECT_EQ(outcome.answer, answer);
+        EXPECT_TRUE(Rows(1, 25) == before) << render();
+        EXPECT_EQ(pc::cursor_shape(), 0x0D0E);
+        EXPECT_EQ(Last_Key, Key_F2);
+        return outcome;
+    }
+
     // Row 25 as the pop-up shows it with this choice highlighted.
     static Cells Expected_Row(const std::string& text, const std::string& second, int highlighted) {
         Cells row{std::string(80, ' '), std::string(80, static_cast<char>(Colour_Set.Normal))};
@@ -154,14 +167,8 @@ TEST_F(CriticalTest, KeysMoveTheHighlightAndEnterChooses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        const Cells before = Rows(1, 25);
-        Outcome outcome = Pop_Up(10, c.keys);
-        ASSERT_TRUE(outcome.answered);
-        EXPECT_EQ(outcome.answer, c.answer);
+        const Outcome outcome = Expect_Answer(10, c.keys, c.answer);
         EXPECT_EQ(outcome.highlights, c.highlights);
-        EXPECT_TRUE(Rows(1, 25) == before) << render();
-        EXPECT_EQ(pc::cursor_shape(), 0x0D0E);
-        EXPECT_EQ(Last_Key, Key_F2);
         EXPECT_EQ(pc::scripted::keys_left(), 0u);
     }
 }
@@ -204,15 +211,10 @@ TEST_F(CriticalTest, PrinterPromptWhateverTheCode) {
             SCOPED_TRACE("code " + std::to_string(code) + ", keys " + std::to_string(c.keys.size()));
             SetUp();
             Printing = 1;
-            const Cells before = Rows(1, 25);
-            Outcome outcome = Pop_Up(code, c.keys);
-            ASSERT_TRUE(outcome.answered);
-            EXPECT_EQ(outcome.answer, c.answer);
+            const Outcome outcome = Expect_Answer(code, c.keys, c.answer);
             EXPECT_EQ(Print_Abort, c.stopped ? 1 : 0);
             ASSERT_FALSE(outcome.row_25.empty());
             EXPECT_EQ(outcome.row_25.front().chars, Expected_Row("Printer off-line:", "Stop Print", 0).chars);
-            EXPECT_TRUE(Rows(1, 25) == before);
-            EXPECT_EQ(Last_Key, Key_F2);
         }
     }
 }
@@ -245,14 +247,7 @@ TEST_F(CriticalSetupTest, LettersAndWholeScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        // Another program's screen over the rows above: all of it comes back.
-        const Cells before = Rows(1, 25);
-        Outcome outcome = Pop_Up(0, c.keys);
-        ASSERT_TRUE(outcome.answered);
-        EXPECT_EQ(outcome.answer, c.answer);
-        EXPECT_TRUE(Rows(1, 25) == before) << render();
-        EXPECT_EQ(pc::cursor_shape(), 0x0D0E);
-        EXPECT_EQ(Last_Key, Key_F2);
+        Expect_Answer(0, c.keys, c.answer);
     }
 }
 

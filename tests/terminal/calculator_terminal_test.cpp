@@ -110,6 +110,18 @@ protected:
         Shows("");
     }
     std::string Row(int row) { return vt.row_text(row); }
+    // A stand-in program in the test's own bin folder (none when the script
+    // is empty); the folder.
+    fs::path Stand_In(const std::string& name, const std::string& script) {
+        const fs::path bin = work / "bin";
+        fs::create_directories(bin);
+        fs::remove(bin / name);
+        if (!script.empty()) {
+            std::ofstream(bin / name) << script;
+            ::chmod((bin / name).c_str(), 0755);
+        }
+        return bin;
+    }
     // Row 25 holds no prompt and no message (the idle clock may be there).
     bool Quiet_Message_Line() {
         const std::string row = Row(24);
@@ -168,14 +180,7 @@ TEST_F(CalculatorTerminalTest, PrintFailuresAreShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        const fs::path bin = work / "bin";
-        fs::create_directories(bin);
-        fs::remove(bin / "lp");
-        if (!c.lp_script.empty()) {
-            std::ofstream(bin / "lp") << c.lp_script;
-            ::chmod((bin / "lp").c_str(), 0755);
-        }
-        Restart({"PATH=" + bin.string()});
+        Restart({"PATH=" + Stand_In("lp", c.lp_script).string()});
         pty::send(zorbel, Key_F2);
         ASSERT_TRUE(Wait_For("Esc - Exit"));
         Keys("7+p");
@@ -210,14 +215,7 @@ TEST_F(CalculatorTerminalTest, StopPrintOnAFailingPrinter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         no_file_growth = c.no_file_growth;
-        const fs::path bin = work / "bin";
-        fs::create_directories(bin);
-        fs::remove(bin / "lp");
-        if (!c.lp_script.empty()) {
-            std::ofstream(bin / "lp") << c.lp_script;
-            ::chmod((bin / "lp").c_str(), 0755);
-        }
-        std::vector<std::string> env = {"PATH=" + bin.string() + ":/usr/bin:/bin"};
+        std::vector<std::string> env = {"PATH=" + Stand_In("lp", c.lp_script).string() + ":/usr/bin:/bin"};
         if (!c.setting.empty()) env.push_back(c.setting);
         Restart(env);
         pty::send(zorbel, Key_F2);
@@ -240,16 +238,14 @@ TEST_F(CalculatorTerminalTest, StopPrintOnAFailingPrinter) {
 // Try again with an lp that refuses the first job and takes the next: the
 // whole job is printed, once.
 TEST_F(CalculatorTerminalTest, TryAgainPrintsTheWholeJobOnce) {
-    const fs::path bin = work / "bin";
-    fs::create_directories(bin);
-    std::ofstream(bin / "lp") << "#!/bin/sh\n"
-                                 "if [ ! -e '" << (work / "refused").string() << "' ]; then\n"
-                                 "  : > '" << (work / "refused").string() << "'\n"
-                                 "  echo 'lp: Error - The printer is not responding.' >&2\n"
-                                 "  exit 1\n"
-                                 "fi\n"
-                                 "cat >> '" << (work / "out").string() << "'\n";
-    ::chmod((bin / "lp").c_str(), 0755);
+    const std::string refused = (work / "refused").string(), out = (work / "out").string();
+    const fs::path bin = Stand_In("lp", "#!/bin/sh\n"
+                                        "if [ ! -e '" + refused + "' ]; then\n"
+                                        "  : > '" + refused + "'\n"
+                                        "  echo 'lp: Error - The printer is not responding.' >&2\n"
+                                        "  exit 1\n"
+                                        "fi\n"
+                                        "cat >> '" + out + "'\n");
     Start({"PATH=" + bin.string() + ":/usr/bin:/bin"});
     pty::send(zorbel, Key_F2);
     ASSERT_TRUE(Wait_For("Esc - Exit"));
@@ -266,12 +262,8 @@ TEST_F(CalculatorTerminalTest, TryAgainPrintsTheWholeJobOnce) {
 // it is new); a command with arguments is run without a shell; a setting
 // that cannot be opened says so, and nothing else is tried.
 TEST_F(CalculatorTerminalTest, ThePrinterSetting) {
-    const fs::path bin = work / "bin";
-    fs::create_directories(bin);
-    std::ofstream(bin / "printto") << "#!/bin/sh\n[ \"$2\" = '-x' ] && cat >> \"$1\"\n";
-    ::chmod((bin / "printto").c_str(), 0755);
-    std::ofstream(bin / "lp") << "#!/bin/sh\ncat >> '" << (work / "lp-out").string() << "'\n";
-    ::chmod((bin / "lp").c_str(), 0755);
+    Stand_In("printto", "#!/bin/sh\n[ \"$2\" = '-x' ] && cat >> \"$1\"\n");
+    const fs::path bin = Stand_In("lp", "#!/bin/sh\ncat >> '" + (work / "lp-out").string() + "'\n");
     const std::string job = Job_Of_Two_And_Three();
     struct Case {
         std::string setting;
