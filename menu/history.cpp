@@ -33,7 +33,8 @@ void history_read_file() {
     std::string bytes;
     if (Read_File_Head(History_File_Name, bytes, History_File_Bytes, true) == File_Result::Ok)
         std::copy_n(bytes.begin(), std::min(bytes.size(), History_File_Copy.size()), History_File_Copy.begin());
-    Delete_File(History_File_Name);
+    // A folder that cannot be written would otherwise ask at every start.
+    Delete_File_Quietly(History_File_Name);
     history_from_copy();
     Replay_Path_Length = history_last_entry();
 }

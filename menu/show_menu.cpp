@@ -42,8 +42,9 @@ void menu_cascade() {
     const bool saved = History_Save();
     Clear_Screen();
     if (!saved) {
-        // A stale file would replay an old path on the next start.
-        Delete_File(History_File_Name);
+        // A stale file would replay an old path on the next start. The
+        // user has just answered for this file: no second pop-up.
+        Delete_File_Quietly(History_File_Name);
         Write_Stdout("Could not write the history file " + std::string(History_File_Name) + ".\n");
     }
     Exit_Program(item.Exit_Code & 0xFF);
@@ -109,6 +110,7 @@ void Show_Menu(const Menu_Header& root, const Menu_Header& section) {
     }
     std::int16_t discarded;
     History_Pop(discarded);
-    if (&section == &root) Delete_File(History_File_Name);
+    // Still there only when the start could not delete it either.
+    if (&section == &root) Delete_File_Quietly(History_File_Name);
     --Menu_Depth;
 }

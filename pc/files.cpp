@@ -36,6 +36,19 @@ FileStatus files_status_from_errno(int err) {
     }
 }
 
+// An injected failure for this call (tests), else 0.
+int files_fault(FileCall call) {
+    const Backend& b = backend();
+    return b.file_fault ? b.file_fault(call) : 0;
+}
+
+// A failure of the machine asks the critical-error handler; true when the
+// call is to be made again.
+bool files_try_again(int error, bool writing) {
+    const int code = critical_code(error, writing);
+    return code >= 0 && critical_retry(code);
+}
+
 }  // namespace
 
 std::string resolve_name(std::string_view name) {
@@ -79,8 +92,17 @@ FileStatus files_read(std::string_view name, std::string& out, std::size_t cap,
     if (path.empty()) return FileStatus::NotFound;
     // Non-blocking open: a FIFO without a writer must not hang us here.
     // A menu file may be one; files_wait waits for its writer instead.
-    FilesFd file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (file.fd < 0) return files_status_from_errno(errno);
+    int fd = -1;
+    for (;;) {
+        int error = files_fault(FileCall::Open);
+        if (error == 0) {
+            fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+            if (fd >= 0) break;
+            error = errno;
+        }
+        if (!files_try_again(error, false)) return files_status_from_errno(error);
+    }
+    FilesFd file(fd);
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) return FileStatus::IoError;
     if (S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
@@ -93,11 +115,16 @@ FileStatus files_read(std::string_view name, std::string& out, std::size_t cap,
     char buffer[65536];
     for (;;) {
         if (may_block) files_wait(file.fd);
-        ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        const int fault = files_fault(FileCall::Read);
+        ssize_t n = fault ? -1 : ::read(file.fd, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
+            const int error = fault ? fault : errno;
+            if (error == EINTR || error == EAGAIN) continue;
+            // Trying again reads the same bytes again: the file offset
+            // has not moved.
+            if (files_try_again(error, false)) continue;
             out.clear();
-            return files_status_from_errno(errno);
+            return files_status_from_errno(error);
         }
         if (n == 0) break;
         if (out.size() + static_cast<std::size_t>(n) > cap) {
@@ -139,8 +166,50 @@ bool files_take_over(int fd, const struct stat* old) {
     return ::fchmod(fd, old->st_mode & 07777) == 0;
 }
 
+// One whole attempt: a new temporary file beside the target, renamed over
+// it. 0, or the errno of the failure with the temporary file gone.
+int files_write_through_temp(const std::string& path, std::string_view data, const struct stat* old) {
+    std::string temp = path + ".XXXXXX";
+    int error = files_fault(FileCall::Open);
+    if (error != 0) return error;
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return errno;
+    FilesFd file(fd);
+    std::size_t done = 0;
+    while (error == 0 && done < data.size()) {
+        error = files_fault(FileCall::Write);
+        if (error != 0) break;
+        ssize_t n = ::write(file.fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && (!files_take_over(file.fd, old) || ::fsync(file.fd) != 0)) error = errno;
+    if (error == 0) error = files_fault(FileCall::Rename);
+    // rename() replaces a symbolic link itself, never the file it points to.
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+    return error;
+}
+
+bool files_delete(std::string_view name, bool ask) {
+    std::string path = resolve_name(name);
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    for (;;) {
+        int error = files_fault(FileCall::Delete);
+        if (error == 0) {
+            if (::unlink(path.c_str()) == 0) return true;
+            error = errno;
+        }
+        if (!ask || !files_try_again(error, true)) return false;
+    }
+}
+
 }  // namespace
 
+// Trying again after a failure starts over from a new temporary file: no
+// attempt leaves one behind, and the old file stays whole until the rename.
 FileStatus write_file_atomic(std::string_view name, std::string_view data, bool regular_only) {
     std::string path = resolve_name(name);
     if (path.empty()) return FileStatus::NotFound;
@@ -152,42 +221,16 @@ FileStatus write_file_atomic(std::string_view name, std::string_view data, bool 
         // rename() would replace a file its user may not write.
         if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return FileStatus::Denied;
     }
-    const bool keep_mode = exists && S_ISREG(st.st_mode);
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return files_status_from_errno(errno);
-    FilesFd file(fd);
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(file.fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int err = n < 0 ? errno : EIO;
-            ::unlink(temp.c_str());
-            return files_status_from_errno(err);
-        }
-        done += static_cast<std::size_t>(n);
+    const struct stat* old = exists && S_ISREG(st.st_mode) ? &st : nullptr;
+    for (;;) {
+        const int error = files_write_through_temp(path, data, old);
+        if (error == 0) return FileStatus::Ok;
+        if (!files_try_again(error, true)) return files_status_from_errno(error);
     }
-    if (!files_take_over(file.fd, keep_mode ? &st : nullptr) || ::fsync(file.fd) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        return files_status_from_errno(err);
-    }
-    // rename() replaces a symbolic link itself, never the file it points to.
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        return files_status_from_errno(err);
-    }
-    return FileStatus::Ok;
 }
 
-bool delete_file(std::string_view name) {
-    std::string path = resolve_name(name);
-    struct stat st {};
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    return ::unlink(path.c_str()) == 0;
-}
+bool delete_file(std::string_view name) { return files_delete(name, true); }
+bool delete_file_quietly(std::string_view name) { return files_delete(name, false); }
 
 bool file_exists(std::string_view name) {
     std::string path = resolve_name(name);

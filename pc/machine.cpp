@@ -100,6 +100,7 @@ void reset_machine() {
     g_port61 = 0;
     g_speaker_divisor = 0;
     g_status_reads = 0;
+    set_critical_handler(nullptr);
 }
 
 }  // namespace pc

@@ -72,6 +72,8 @@ std::uint16_t speaker_divisor();
 // Names are looked up case-insensitively in their directory when the exact
 // name does not exist.
 enum class FileStatus { Ok, NotFound, IsDirectory, NotRegular, TooLarge, Denied, IoError };
+// The file calls a failure can be injected into (tests).
+enum class FileCall { Open, Read, Write, Delete, Rename };
 
 // The whole file, at most cap bytes. regular_only refuses FIFOs and devices
 // (state files); others may be pipes too (menu and help files).
@@ -88,18 +90,43 @@ FileStatus read_file_head(std::string_view name, std::string& out, std::size_t b
 FileStatus write_file_atomic(std::string_view name, std::string_view data,
                              bool regular_only = false);
 bool delete_file(std::string_view name);
+// For a file whose staying behind does no harm: a failure never asks the
+// critical-error handler.
+bool delete_file_quietly(std::string_view name);
 bool file_exists(std::string_view name);
 std::string resolve_name(std::string_view name);   // the name as it exists
 
+// ---- Critical errors (DOS interrupt 24h) --------------------------------------------
+// A device or file call that fails with a hardware-like error asks the
+// installed handler, with the DOS error code that fits, what to do.
+enum class CriticalAnswer { Ignore, Retry, Abort, Fail };
+using CriticalHandler = CriticalAnswer (*)(int code);
+// Null (the power-on state): every such failure fails its call.
+void set_critical_handler(CriticalHandler handler);
+// The DOS code for a failed call, or -1 for an ordinary failure that goes
+// back to the caller without the handler.
+int critical_code(int error, bool writing);
+constexpr int kPrinterOffLine = 9;
+// Asks the handler about code: true to try the call again, false to fail
+// it. Abort ends the program (status 0) here, as a quit signal does;
+// Ignore fails the call too, so that a failed write is never reported as
+// done.
+bool critical_retry(int code);
+
 // ---- Printer device "LPT1" ------------------------------------------------------
-// One print job from open to close. 0 when the device is open, else the errno
-// of the failure (ENOENT when there is nothing to print to).
+// One print job from open to close. Its bytes are kept until it is delivered:
+// a failure asks the critical-error handler (code 9), and trying again sends
+// the whole job once more, to a fresh device or lp.
+// 0 when the device is open, else the errno of the failure (ENOENT when there
+// is nothing to print to).
 int printer_open();
 // 0 when every byte went out, else the errno of the failure.
 int printer_write(std::string_view bytes);
 // Ends the job and hands it to the spooler: empty when it went through, else
 // one line that says why it did not.
 std::string printer_close();
+// Ends the job without handing it over: lp submits nothing.
+void printer_cancel();
 
 // ---- Standard output and exit --------------------------------------------------
 // On the screen at the cursor (TTY style) when standard output is the
@@ -130,6 +157,9 @@ struct Backend {
     // Must not return ([[noreturn]] cannot be said of a pointer); should it
     // come back, pc::exit ends the process itself.
     void (*exit)(int status) = nullptr;
+    // Ends the program at once with status 0 wherever it stands, as a quit
+    // signal does (the shell's prompt below the screen); null: exit(0).
+    void (*quit)() = nullptr;
     // Readable when a signal came, so a wait on a pipe can wake for it; -1
     // for none. signalled acts on what came (a quit signal ends the program).
     int signal_fd = -1;
@@ -137,6 +167,10 @@ struct Backend {
     int (*printer_open)() = nullptr;        // null: no printer; else 0 or an errno
     int (*printer_write)(std::string_view bytes) = nullptr;
     std::string (*printer_close)() = nullptr;
+    void (*printer_cancel)() = nullptr;     // null: printer_close stands in
+    // Tests: an errno that the next file call of this kind fails with
+    // before it is made, or 0 to make it.
+    int (*file_fault)(FileCall call) = nullptr;
 };
 void install_backend(const Backend& backend);
 const Backend& backend();

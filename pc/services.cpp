@@ -1,7 +1,6 @@
 // Keyboard, clock, standard output and exit of the emulated PC, over the
 // installed backend.
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -184,14 +183,6 @@ void write_stdout(std::string_view bytes) {
     }
     services_tty_write(text);
 }
-
-int printer_open() { return g_backend.printer_open ? g_backend.printer_open() : ENOENT; }
-
-int printer_write(std::string_view bytes) {
-    return g_backend.printer_write ? g_backend.printer_write(bytes) : EIO;
-}
-
-std::string printer_close() { return g_backend.printer_close ? g_backend.printer_close() : std::string(); }
 
 void exit(int status) {
     if (g_backend.exit) g_backend.exit(status & 0xFF);

@@ -9,8 +9,6 @@
 #include "screen/output.h"
 
 std::int16_t Output_Handle = -1;
-std::uint8_t Print_Abort = 0;
-std::uint8_t Printing = 0;
 std::int16_t Print_Column = 1;
 
 namespace {
@@ -19,7 +17,8 @@ namespace {
 // (5 is the first handle DOS gives a program).
 constexpr std::int16_t Open_Handle = 5;
 
-// The first write that failed in this job (an errno), reported at its end.
+// The write that failed in this job and was not stopped at the printer
+// prompt (an errno), reported at the job's end.
 int g_print_write_error = 0;
 
 void print_show_failure(const std::string& text) {
@@ -55,11 +54,12 @@ void Print_Char(std::uint8_t character) {
     if (Print_Abort) return;
     if (Output_Handle == -1 && !print_open_device()) return;
     const char byte = static_cast<char>(character);
+    // A fault has been answered at the printer prompt by now. Stop Print
+    // has set Print_Abort: the rest goes silently. Ignore error fails the
+    // write: the job stops too, and its end says it did not print.
     const int error = pc::printer_write(std::string_view(&byte, 1));
     if (error != 0) {
-        // Until the critical-error prompt takes printer faults, a failed
-        // write stops the job and its end says so.
-        g_print_write_error = error;
+        if (!Print_Abort) g_print_write_error = error;
         Print_Abort = 1;
     }
 }
@@ -69,7 +69,18 @@ void End_Print_Job() {
     // Handing the job over can take the spooler a moment: a wait, so the
     // screen shows what is going on.
     pc::present();
-    std::string failure = pc::printer_close();
+    std::string failure;
+    if (Print_Abort) {
+        // What went to a spooler before the stop is not printed at all.
+        pc::printer_cancel();
+    } else {
+        // A job that the spooler refuses at its end is a printer fault too:
+        // the printer prompt answers it.
+        Printing = 1;
+        failure = pc::printer_close();
+        Printing = 0;
+        if (Print_Abort) failure.clear();   // Stop Print: silently
+    }
     Output_Handle = -1;
     if (failure.empty() && g_print_write_error != 0)
         failure = "Failed to Write Output DEVICE " + std::string(Printer_Device) + ", " +
@@ -79,7 +90,7 @@ void End_Print_Job() {
 }
 
 void Reset_Printer() {
-    if (Output_Handle != -1) pc::printer_close();
+    if (Output_Handle != -1) pc::printer_cancel();
     Output_Handle = -1;
     Print_Abort = 0;
     Printing = 0;

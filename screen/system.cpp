@@ -60,6 +60,7 @@ File_Result Write_Whole_File(std::string_view name, std::string_view data, bool 
 }
 
 bool Delete_File(std::string_view name) { return pc::delete_file(name); }
+bool Delete_File_Quietly(std::string_view name) { return pc::delete_file_quietly(name); }
 bool File_Exists(std::string_view name) { return pc::file_exists(name); }
 
 void Write_Stdout(std::string_view text) { pc::write_stdout(text); }

@@ -33,6 +33,9 @@ File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t 
 File_Result Write_Whole_File(std::string_view name, std::string_view data,
                              bool regular_only = false);
 bool Delete_File(std::string_view name);
+// For a file whose staying behind does no harm: a device error never
+// brings up the critical-error pop-up.
+bool Delete_File_Quietly(std::string_view name);
 bool File_Exists(std::string_view name);
 
 void Write_Stdout(std::string_view text);

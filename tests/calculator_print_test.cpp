@@ -99,8 +99,9 @@ TEST_F(CalculatorTest, OpenFailureWaitsForAKeyAndTheNextPTriesAgain) {
     EXPECT_EQ(print_jobs()[0], Job_Of({Line(2, "+")}));
 }
 
-// A job the spooler refused, or a write that failed, is never silent.
-TEST_F(CalculatorTest, FailedJobsAreShown) {
+// A job the spooler refused, or a write that failed, answered with Ignore
+// error at the printer prompt: never silent.
+TEST_F(CalculatorTest, IgnoredPrinterFaultsAreShown) {
     struct Case {
         std::string spooler_says;
         int write_error;
@@ -109,7 +110,9 @@ TEST_F(CalculatorTest, FailedJobsAreShown) {
     const Case cases[] = {
         {"lp: Error - No default destination.", 0, "lp: Error - No default destination."},
         {"", EIO, "Failed to Write Output DEVICE LPT1, Input/output error"},
-        {"lp: Error - Scheduler not responding.", EPIPE, "lp: Error - Scheduler not responding."},
+        // The write failed first: the job stopped there and never reached
+        // the spooler.
+        {"lp: Error - Scheduler not responding.", EPIPE, "Failed to Write Output DEVICE LPT1, Broken pipe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -118,8 +121,10 @@ TEST_F(CalculatorTest, FailedJobsAreShown) {
         pc::scripted::set_printer_error(c.write_error);
         bool shown = false;
         pc::scripted::on_present([&] { shown = shown || Message_Line() == Centred(c.message); });
-        std::vector<int> keys = Keys("7+p");
-        keys.push_back(Key_Esc);   // answers the message
+        Install_Critical_Handler();
+        std::vector<int> keys = Keys("7+pi");
+        keys.push_back(Key_Enter);   // Ignore error
+        keys.push_back(Key_Esc);     // answers the message
         EXPECT_FALSE(Run_Calculator(keys));
         EXPECT_TRUE(shown) << c.message;
         EXPECT_EQ(Message_Line(), std::string(80, ' '));
@@ -127,8 +132,120 @@ TEST_F(CalculatorTest, FailedJobsAreShown) {
         EXPECT_EQ(Output_Handle, -1);
         if (c.write_error != 0) {
             EXPECT_TRUE(printed().empty()) << "the first failed write stopped the job";
+            EXPECT_TRUE(print_jobs().empty()) << "and it was not handed over";
         }
     }
+}
+
+// How often the critical-error pop-up came up: each one sounds six high
+// beeps, which nothing else in the calculator sounds.
+int Prompts() {
+    int high = 0;
+    for (const auto& t : pc::scripted::tones()) high += t.divisor == 1193280 / 2000;
+    return high / 6;
+}
+
+// The printer prompt on row 25, as the user reads it.
+std::string Prompt_Row() {
+    std::string row(80, ' ');
+    row.replace(0, 17, "Printer off-line:");
+    row.replace(38, 9, "Try again");
+    row.replace(53, 10, "Stop Print");
+    row.replace(68, 12, "Ignore error");
+    return row;
+}
+
+// Any printer fault while printing brings up the printer prompt; Stop Print
+// drops the rest silently, nothing is handed over, the calculator goes on
+// and the next P is a new job.
+TEST_F(CalculatorTest, StopPrintDropsTheJobSilently) {
+    for (int error : {EIO, ENOSPC, EPIPE, EFBIG, ENXIO}) {
+        SCOPED_TRACE(error);
+        SetUp();
+        Install_Critical_Handler();
+        pc::scripted::set_printer_error(error, 40);
+        std::string prompt, after_stop;
+        std::size_t jobs_at_stop = 99;
+        pc::scripted::on_present([&] {
+            if (Message_Line().rfind("Printer", 0) == 0) {
+                prompt = Message_Line();
+            } else if (Print_Abort && after_stop.empty()) {
+                after_stop = Message_Line();
+                jobs_at_stop = print_jobs().size();
+                pc::scripted::set_printer_error(0);   // the printer is back
+            }
+        });
+        // The + after the prompt goes to the calculator; the next P is a
+        // new, whole job.
+        std::vector<int> keys = Keys("2+3=ps");
+        keys.insert(keys.end(), {Key_Enter, '+', 'p'});
+        EXPECT_FALSE(Run_Calculator(keys));
+        EXPECT_EQ(prompt, Prompt_Row());
+        EXPECT_EQ(Prompts(), 1) << "no prompt for the good job";
+        EXPECT_EQ(after_stop, Centred("Now printing the calculator's tape")) << "no message after the stop";
+        EXPECT_EQ(jobs_at_stop, 0u);
+        ASSERT_EQ(pc::scripted::cancelled_jobs().size(), 1u) << "the stopped job was not handed over";
+        EXPECT_EQ(pc::scripted::cancelled_jobs()[0].size(), 40u);
+        EXPECT_EQ(Message_Line(), std::string(80, ' '));
+        EXPECT_EQ(Display(), Number(5));
+        ASSERT_EQ(print_jobs().size(), 1u);
+        EXPECT_EQ(print_jobs()[0], Job_Of({Line(2, "+"), Line(3, "="), Line(5, " "), Blank_Line(), Line(5, "+")}));
+    }
+}
+
+// Try again sends the whole job again from its start, as often as chosen,
+// and it is handed over once, whole.
+TEST_F(CalculatorTest, TryAgainSendsTheWholeJobOnce) {
+    Install_Critical_Handler();
+    // 30 bytes go out, then the printer fails; it comes back while the
+    // second prompt is up.
+    pc::scripted::set_printer_error(EIO, 30);
+    pc::scripted::on_present([] {
+        if (Prompts() == 2) pc::scripted::set_printer_error(0);
+    });
+    std::vector<int> keys = Keys("2+3=p");
+    keys.insert(keys.end(), {Key_Enter, Key_Enter, '1'});
+    EXPECT_FALSE(Run_Calculator(keys));
+    EXPECT_EQ(Prompts(), 2);
+    const std::string job = Job_Of({Line(2, "+"), Line(3, "="), Line(5, " "), Blank_Line()});
+    EXPECT_EQ(print_jobs(), std::vector<std::string>{job});
+    ASSERT_EQ(pc::scripted::cancelled_jobs().size(), 2u);
+    EXPECT_EQ(pc::scripted::cancelled_jobs()[0], job.substr(0, 30)) << "the first attempt";
+    EXPECT_EQ(pc::scripted::cancelled_jobs()[1], job.substr(0, 31)) << "the whole job so far, sent again";
+    EXPECT_EQ(Print_Abort, 0);
+    EXPECT_EQ(Message_Line(), std::string(80, ' '));
+    EXPECT_EQ(Display(), Number(1)) << "the calculator went on";
+}
+
+// A job the spooler refuses at its end: the printer prompt, and Try again
+// hands the whole job over again.
+TEST_F(CalculatorTest, RefusedJobTriedAgain) {
+    Install_Critical_Handler();
+    pc::scripted::fail_next_print_job("lp: Error - Scheduler not responding.");
+    std::string prompt;
+    pc::scripted::on_present([&] {
+        if (Message_Line().rfind("Printer", 0) == 0) prompt = Message_Line();
+    });
+    std::vector<int> keys = Keys("4+p");
+    keys.push_back(Key_Enter);
+    EXPECT_FALSE(Run_Calculator(keys));
+    EXPECT_EQ(prompt, Prompt_Row());
+    EXPECT_EQ(Prompts(), 1);
+    const std::string job = Job_Of({Line(4, "+")});
+    EXPECT_EQ(print_jobs(), (std::vector<std::string>{job, job})) << "refused, then taken whole";
+    EXPECT_EQ(Message_Line(), std::string(80, ' '));
+
+    // Stop Print at the end of a refused job: nothing more is said.
+    SetUp();
+    Install_Critical_Handler();
+    pc::scripted::fail_next_print_job("lp: Error - Scheduler not responding.");
+    keys = Keys("4+ps");
+    keys.insert(keys.end(), {Key_Enter, '='});
+    EXPECT_FALSE(Run_Calculator(keys));
+    EXPECT_EQ(Prompts(), 1);
+    EXPECT_EQ(Display(), Number(4)) << "the = went to the calculator";
+    EXPECT_EQ(Message_Line(), std::string(80, ' '));
+    EXPECT_EQ(Print_Abort, 1) << "until the next job starts";
 }
 
 // The print head's column: a column left of the head goes back to the
@@ -145,14 +262,16 @@ TEST_F(CalculatorTest, PrintAtColumnPlacesTexts) {
     // The text that starts a job does not move the head's column.
     EXPECT_EQ(print_jobs(), (std::vector<std::string>{"\rstart         abc\r    x\r\n  yz\r\n\r\nt"}));
 
-    // A stopped job drops every character and is not "printing".
+    // A stopped job drops every character, is not "printing", and is not
+    // handed over.
     Print_At_Column(0, 0, "");
     Print_Abort = 1;
     Print_At_Column(4, 1, "dropped");
     Print_Char('q');
     EXPECT_EQ(Printing, 0);
     End_Print_Job();
-    EXPECT_EQ(print_jobs().back(), "\r");
+    EXPECT_EQ(print_jobs().size(), 1u);
+    EXPECT_EQ(pc::scripted::cancelled_jobs(), std::vector<std::string>{"\r"});
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The history file: what a choice writes, and how the next start walks the
 // saved path again.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +198,78 @@ TEST_F(MenuHistoryTest, HistoryThatIsNotAFile) {
     ::rmdir("ZORBEL.HST");
     ASSERT_EQ(::mkfifo("ZORBEL.HST", 0644), 0);
     EXPECT_EQ(Again({Key_Esc}), 0) << "a FIFO never blocks the start";
+}
+
+// The files of the test's folder.
+std::vector<std::string> Folder() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Critical-error pop-ups so far: each sounds six high beeps, nothing else
+// in the menu does.
+int Prompts() {
+    int high = 0;
+    for (const auto& t : pc::scripted::tones()) high += t.divisor == 1193280 / 2000;
+    return high / 6;
+}
+
+// The history file on a disk that refuses the write: the pop-up, and each
+// answer's ending. No temporary file is left.
+TEST_F(MenuHistoryTest, SaveOnADiskThatFails) {
+    struct Case {
+        std::string name;
+        int error, failures;
+        std::vector<int> answer;
+        int status;
+        std::string history, said;
+    };
+    const std::string path = History_Bytes({2, 3});
+    const std::vector<Case> cases = {
+        {"Exit to DOS: status 0, no history", EROFS, 1, {'I', Key_Left, Key_Enter}, 0, "", ""},
+        {"Ignore error: the job runs, the history is not written", EROFS, 1, {'i', Key_Enter}, 4, "",
+         "Could not write the history file ZORBEL.HST.\n"},
+        {"Try again, twice", EIO, 2, {Key_Enter, Key_Enter}, 4, path, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::scripted::start({.own_directory = false});
+        std::string row_25;
+        pc::scripted::on_present([&] {
+            // The choice's Enter is next: the disk fails from here on.
+            if (pc::scripted::keys_left() == c.answer.size() + 1 && pc::scripted::failed_file_calls(pc::FileCall::Open) == 0)
+                pc::scripted::fail_file_calls(pc::FileCall::Open, c.error, c.failures);
+            if (row_25.empty() && pc::scripted::text_at(39, 25, 9) == "Try again") row_25 = pc::scripted::text_at(1, 25, 80);
+        });
+        for (int key : {Key_Down, Key_Down, Key_Enter, Key_Down, Key_Enter}) push_key(key);
+        for (int key : c.answer) push_key(key);
+        EXPECT_EQ(Run({"menu.mnu"}), c.status);
+        EXPECT_FALSE(exhausted());
+        EXPECT_EQ(row_25.substr(0, 28), c.error == EROFS ? "Diskette is write-protected:" : "Write fault:                ");
+        EXPECT_EQ(Prompts(), c.failures);
+        EXPECT_EQ(Exists("ZORBEL.HST") ? Read_File("ZORBEL.HST") : "", c.history);
+        EXPECT_EQ(pc::scripted::captured_stdout(), c.said);
+        std::vector<std::string> files = {"menu.mnu"};
+        if (!c.history.empty()) files.insert(files.begin(), "ZORBEL.HST");
+        EXPECT_EQ(Folder(), files) << "no temporary file left";
+        ::unlink("ZORBEL.HST");
+    }
+}
+
+// A saved path in a folder that cannot be written: the replay, and Esc in
+// the main menu, try to delete it but never bring up the pop-up.
+TEST_F(MenuHistoryTest, DeletingTheHistoryNeverAsks) {
+    Write_File("ZORBEL.HST", History_Bytes({2, 3}));
+    pc::scripted::start({.own_directory = false});
+    pc::scripted::fail_file_calls(pc::FileCall::Delete, EROFS, 100);
+    for (int key : {Key_Esc, Key_Esc}) push_key(key);
+    EXPECT_EQ(Run({"menu.mnu"}), 0);
+    EXPECT_FALSE(exhausted());
+    EXPECT_EQ(pc::scripted::failed_file_calls(pc::FileCall::Delete), 2) << "after the replay, and at Esc";
+    EXPECT_EQ(Prompts(), 0);
+    EXPECT_EQ(Read_File("ZORBEL.HST"), History_Bytes({2, 3}));
 }
 
 TEST(HistoryTest, PushPopAndSave) {

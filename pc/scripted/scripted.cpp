@@ -38,11 +38,22 @@ std::vector<Tone> g_tones;
 std::string g_stdout;
 std::string g_printed;
 int g_printer_error = 0;
+std::size_t g_printer_error_after = 0;
 bool g_printer_open = false;
 int g_printer_open_error = 0;
 std::string g_job;                      // bytes of the job now open
 std::vector<std::string> g_jobs;        // jobs that ended
 std::string g_job_failure;              // what the next job's end reports
+std::vector<std::string> g_cancelled;   // jobs stopped before the end
+
+struct FileFault {
+    int error = 0;
+    int left = 0;      // calls still to fail
+    int failed = 0;    // calls failed so far
+};
+FileFault g_file_faults[5];
+
+FileFault& scripted_fault(FileCall call) { return g_file_faults[static_cast<int>(call)]; }
 
 std::int64_t scripted_days_from_civil(int y, int m, int d) {
     y -= m <= 2;
@@ -137,7 +148,7 @@ int scripted_printer_open() {
 }
 int scripted_printer_write(std::string_view bytes) {
     if (!g_printer_open) return EBADF;
-    if (g_printer_error != 0) return g_printer_error;
+    if (g_printer_error != 0 && g_job.size() >= g_printer_error_after) return g_printer_error;
     g_printed.append(bytes);
     g_job.append(bytes);
     return 0;
@@ -148,6 +159,21 @@ std::string scripted_printer_close() {
     g_jobs.push_back(std::move(g_job));
     g_job.clear();
     return std::exchange(g_job_failure, std::string());
+}
+
+void scripted_printer_cancel() {
+    if (!g_printer_open) return;
+    g_printer_open = false;
+    g_cancelled.push_back(std::move(g_job));
+    g_job.clear();
+}
+
+int scripted_file_fault(FileCall call) {
+    FileFault& fault = scripted_fault(call);
+    if (fault.left <= 0) return 0;
+    --fault.left;
+    ++fault.failed;
+    return fault.error;
 }
 
 std::size_t scripted_offset(int column, int row) {
@@ -170,11 +196,14 @@ void start(const Options& options) {
     g_stdout.clear();
     g_printed.clear();
     g_printer_error = 0;
+    g_printer_error_after = 0;
     g_printer_open = false;
     g_printer_open_error = 0;
     g_job.clear();
     g_jobs.clear();
     g_job_failure.clear();
+    g_cancelled.clear();
+    for (FileFault& fault : g_file_faults) fault = {};
     set_local_time(options.year, options.month, options.day, options.hour, options.minute,
                    options.second);
     Backend b;
@@ -194,7 +223,9 @@ void start(const Options& options) {
         b.printer_open = scripted_printer_open;
         b.printer_write = scripted_printer_write;
         b.printer_close = scripted_printer_close;
+        b.printer_cancel = scripted_printer_cancel;
     }
+    b.file_fault = scripted_file_fault;
     install_backend(b);
     reset_machine();
     if (options.own_directory) scripted_enter_run_directory();
@@ -261,11 +292,22 @@ void on_present(std::function<void()> observer) { g_present_observer = std::move
 const std::vector<Tone>& tones() { return g_tones; }
 const std::string& captured_stdout() { return g_stdout; }
 const std::string& printed() { return g_printed; }
-void set_printer_error(int error) { g_printer_error = error; }
+void set_printer_error(int error, std::size_t after_bytes) {
+    g_printer_error = error;
+    g_printer_error_after = after_bytes;
+}
 const std::vector<std::string>& print_jobs() { return g_jobs; }
 bool printer_is_open() { return g_printer_open; }
 void set_printer_open_error(int error) { g_printer_open_error = error; }
 void fail_next_print_job(std::string_view why) { g_job_failure = why; }
+const std::vector<std::string>& cancelled_jobs() { return g_cancelled; }
+
+void fail_file_calls(FileCall call, int error, int count) {
+    FileFault& fault = scripted_fault(call);
+    fault.error = error;
+    fault.left = count;
+}
+int failed_file_calls(FileCall call) { return scripted_fault(call).failed; }
 
 int run(const std::function<int()>& body) {
     try {

@@ -76,8 +76,9 @@ const std::vector<Tone>& tones();
 
 // ---- Printer ----------------------------------------------------------------------
 const std::string& printed();                 // every byte sent to LPT1
-// Writes to the printer fail with this errno from now on (0: they work).
-void set_printer_error(int error);
+// Writes to the printer fail with this errno from now on (0: they work),
+// once the open job holds after_bytes bytes.
+void set_printer_error(int error, std::size_t after_bytes = 0);
 // The bytes of every job that ended, one entry per job.
 const std::vector<std::string>& print_jobs();
 bool printer_is_open();
@@ -85,6 +86,16 @@ bool printer_is_open();
 void set_printer_open_error(int error);
 // The end of the next job reports this failure, as a spooler that refused it.
 void fail_next_print_job(std::string_view why);
+// The bytes of every job that was stopped before it was handed over.
+const std::vector<std::string>& cancelled_jobs();
+
+// ---- Files ----------------------------------------------------------------------------
+// The next count calls of this kind fail with error before they are made
+// (a state file's write: Open makes its temporary file, Write fills it,
+// Rename puts it in place).
+void fail_file_calls(FileCall call, int error, int count = 1);
+// Calls of that kind that were made to fail so far.
+int failed_file_calls(FileCall call);
 
 // ---- Output and exit --------------------------------------------------------------
 const std::string& captured_stdout();

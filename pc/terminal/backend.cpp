@@ -120,11 +120,13 @@ void start() {
     b.tone = backend_tone;
     b.stdout_raw = tty_is_ours(STDOUT_FILENO) ? nullptr : backend_stdout;
     b.exit = backend_exit;
+    b.quit = backend_quit;
     b.signal_fd = tty_signal_fd();
     b.signalled = backend_handle_signals;
     b.printer_open = printer_open_default;
     b.printer_write = printer_write_bytes;
     b.printer_close = printer_close_device;
+    b.printer_cancel = printer_cancel_device;
     install_backend(b);
     reset_machine();
 }

@@ -9,16 +9,28 @@
 
 namespace pc::terminal {
 
+// Devices are opened for appending, tried in order; then the command runs.
 struct Printer_Places {
     std::vector<std::string> devices = {"/dev/usb/lp0", "/dev/lp0"};
-    std::string command = "lp";      // looked up on PATH
+    // The program (looked up on PATH unless it names a folder) and its
+    // arguments; empty for none.
+    std::vector<std::string> command = {"lp"};
     int lp_wait_ms = 5000;           // how long the end of a job waits for lp
+    bool create = false;             // a device that is not there is made as a file
 };
 
+// The environment setting that names the printer.
+inline constexpr const char* Printer_Setting = "ZORBEL_PRINTER";
+// Where the setting's value sends the output; null or empty: the defaults.
+Printer_Places printer_places_for(const char* setting);
+
 int printer_open_at(const Printer_Places& places);   // 0 or errno
-int printer_open_default();
+int printer_open_default();                          // as ZORBEL_PRINTER says
 int printer_write_bytes(std::string_view bytes);     // 0 or errno
 // Empty when the job went through, else one printable line saying why not.
 std::string printer_close_device();
+// Ends the job without handing it over: lp is stopped before it sees the
+// end of its input, so it submits nothing.
+void printer_cancel_device();
 
 }  // namespace pc::terminal

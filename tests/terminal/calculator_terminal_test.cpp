@@ -74,11 +74,24 @@ protected:
     void Start(std::vector<std::string> env) {
         pty::Options options;
         options.argv = {ZORBEL_PATH, "example.mnu"};
+        // No file may grow at all: a write past the limit raises SIGXFSZ.
+        if (no_file_growth) options.argv = {"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" example.mnu", ZORBEL_PATH};
         env.insert(env.end(), {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "NO_COLOR="});
         options.env = env;
         options.cwd = work;
         ASSERT_TRUE(pty::spawn(zorbel, options));
         ASSERT_TRUE(Wait_For("<F2> Calc")) << vt.text();
+    }
+    // A new zorbel after the last one, on a cleared screen.
+    void Restart(std::vector<std::string> env) {
+        pty::kill(zorbel);
+        zorbel.output.clear();
+        zorbel.chunks.clear();
+        zorbel.eof = false;
+        zorbel.wait_status = 0;
+        fed = 0;
+        vt.feed("\x1b[H\x1b[2J");
+        Start(std::move(env));
     }
     bool Shows(std::string_view text) {
         vt.feed(std::string_view(zorbel.output).substr(fed));
@@ -98,8 +111,38 @@ protected:
         Shows("");
     }
     std::string Row(int row) { return vt.row_text(row); }
+    // A stand-in program in the test's own bin folder (none when the script
+    // is empty); the folder.
+    fs::path Stand_In(const std::string& name, const std::string& script) {
+        const fs::path bin = work / "bin";
+        fs::create_directories(bin);
+        fs::remove(bin / name);
+        if (!script.empty()) {
+            std::ofstream(bin / name) << script;
+            ::chmod((bin / name).c_str(), 0755);
+        }
+        return bin;
+    }
+    // Row 25 holds no prompt and no message (the idle clock may be there).
+    bool Quiet_Message_Line() {
+        const std::string row = Row(24);
+        for (const char* word : {"Printer", "Stop", "Failed", "lp", "printing"})
+            if (row.find(word) != std::string::npos) return false;
+        return true;
+    }
+    // Esc from the calculator, Esc from the main menu: status 0 by exit,
+    // not by a signal.
+    void Leave_Normally() {
+        Keys("\x1b");
+        EXPECT_FALSE(Shows("Esc - Exit")) << vt.text();
+        pty::send(zorbel, "\x1b");
+        ASSERT_TRUE(pty::wait_exit(zorbel, 10000)) << vt.text();
+        EXPECT_TRUE(WIFEXITED(zorbel.wait_status)) << "ended by signal " << WTERMSIG(zorbel.wait_status);
+        EXPECT_EQ(WEXITSTATUS(zorbel.wait_status), 0);
+    }
 
     fs::path work;
+    bool no_file_growth = false;
     pty::Process zorbel;
     VtScreen vt{80, 25};
     std::size_t fed = 0;
@@ -198,40 +241,133 @@ TEST_F(CalculatorTerminalTest, DateModeWalksAddsAndGoesBack) {
     EXPECT_NE(Row(9).find(Tape_Text(10, " ").substr(0, 18)), std::string::npos) << "numeric mode went on\n" << vt.text();
 }
 
-// lp that refuses the job, and no lp at all: the reason on the message
-// line, a key, and the calculator goes on.
+// lp that refuses the job (answered with Ignore error at the printer
+// prompt), and no lp at all: the reason on the message line, a key, and the
+// calculator goes on.
 TEST_F(CalculatorTerminalTest, PrintFailuresAreShown) {
     struct Case {
         std::string lp_script, message;
     };
     const Case cases[] = {
-        {"#!/bin/sh\necho 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n",
+        {"#!/bin/sh\n/bin/cat > /dev/null\necho 'lp: Error - The printer or class does not exist.' >&2\nexit 1\n",
          "lp: Error - The printer or class does not exist."},
         {"", "Failed to Open Output DEVICE LPT1, No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        const fs::path bin = work / "bin";
-        fs::create_directories(bin);
-        fs::remove(bin / "lp");
-        if (!c.lp_script.empty()) {
-            std::ofstream(bin / "lp") << c.lp_script;
-            ::chmod((bin / "lp").c_str(), 0755);
-        }
-        pty::kill(zorbel);
-        zorbel.output.clear();
-        fed = 0;
-        vt.feed("\x1b[H\x1b[2J");
-        Start({"PATH=" + bin.string()});
+        Restart({"PATH=" + Stand_In("lp", c.lp_script).string()});
         pty::send(zorbel, Key_F2);
         ASSERT_TRUE(Wait_For("Esc - Exit"));
         Keys("7+p");
+        if (!c.lp_script.empty()) {
+            ASSERT_TRUE(Wait_For("Printer off-line:")) << vt.text();
+            Keys("i\r");
+        }
         EXPECT_NE(Row(24).find(c.message), std::string::npos) << vt.text();
         Keys(" ");
         EXPECT_EQ(Row(24).find(c.message), std::string::npos) << "cleared after the key\n" << vt.text();
         Keys("1=");
         EXPECT_NE(Row(9).find(Tape_Text(8, " ").substr(0, 18)), std::string::npos) << "the calculator went on\n"
                                                                                    << vt.text();
+    }
+}
+
+// The critical-error prompt for a printer that fails: a device that takes
+// nothing, and an lp that refuses every job. Stop Print drops the job
+// silently, the calculator goes on, and the program ends normally: no
+// death by SIGPIPE or SIGXFSZ.
+TEST_F(CalculatorTerminalTest, StopPrintOnAFailingPrinter) {
+    struct Case {
+        std::string name, setting, lp_script;
+        bool no_file_growth = false;
+    };
+    const Case cases[] = {
+        {"/dev/full", "ZORBEL_PRINTER=/dev/full", ""},
+        {"lp that exits 1", "", "#!/bin/sh\necho 'lp: Error - The printer is not responding.' >&2\nexit 1\n"},
+        {"lp that reads the job and exits 1", "", "#!/bin/sh\ncat >/dev/null\nexit 1\n"},
+        {"a file past the size limit", "ZORBEL_PRINTER=" + (work / "tape.txt").string(), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        no_file_growth = c.no_file_growth;
+        std::vector<std::string> env = {"PATH=" + Stand_In("lp", c.lp_script).string() + ":/usr/bin:/bin"};
+        if (!c.setting.empty()) env.push_back(c.setting);
+        Restart(env);
+        pty::send(zorbel, Key_F2);
+        ASSERT_TRUE(Wait_For("Esc - Exit"));
+        Keys("2+3=p");
+        ASSERT_TRUE(Wait_For("Printer off-line:")) << vt.text();
+        Keys("");
+        EXPECT_EQ(Row(24).substr(0, 17), "Printer off-line:") << vt.text();
+        EXPECT_EQ(Row(24).substr(38), "Try again" + std::string(6, ' ') + "Stop Print" + std::string(5, ' ') + "Ignore error")
+            << vt.text();
+        Keys("s\r");
+        EXPECT_TRUE(Quiet_Message_Line()) << "dropped silently\n" << vt.text();
+        Keys("+1=");
+        EXPECT_NE(Row(9).find(Tape_Text(6, " ").substr(0, 18)), std::string::npos) << "the calculator went on\n"
+                                                                                   << vt.text();
+        Leave_Normally();
+    }
+}
+
+// Try again with an lp that refuses the first job and takes the next: the
+// whole job is printed, once.
+TEST_F(CalculatorTerminalTest, TryAgainPrintsTheWholeJobOnce) {
+    const std::string refused = (work / "refused").string(), out = (work / "out").string();
+    const fs::path bin = Stand_In("lp", "#!/bin/sh\n"
+                                        "if [ ! -e '" + refused + "' ]; then\n"
+                                        "  : > '" + refused + "'\n"
+                                        "  echo 'lp: Error - The printer is not responding.' >&2\n"
+                                        "  exit 1\n"
+                                        "fi\n"
+                                        "cat >> '" + out + "'\n");
+    Start({"PATH=" + bin.string() + ":/usr/bin:/bin"});
+    pty::send(zorbel, Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit"));
+    Keys("2+3=p");
+    ASSERT_TRUE(Wait_For("Printer off-line:")) << vt.text();
+    Keys("\r");
+    EXPECT_TRUE(fs::exists(work / "refused"));
+    EXPECT_EQ(Slurp(work / "out"), Job_Of_Two_And_Three());
+    EXPECT_TRUE(Quiet_Message_Line()) << vt.text();
+    Leave_Normally();
+}
+
+// ZORBEL_PRINTER: a file is appended to, one job after another (made when
+// it is new); a command with arguments is run without a shell; a setting
+// that cannot be opened says so, and nothing else is tried.
+TEST_F(CalculatorTerminalTest, ThePrinterSetting) {
+    Stand_In("printto", "#!/bin/sh\n[ \"$2\" = '-x' ] && cat >> \"$1\"\n");
+    const fs::path bin = Stand_In("lp", "#!/bin/sh\ncat >> '" + (work / "lp-out").string() + "'\n");
+    const std::string job = Job_Of_Two_And_Three();
+    struct Case {
+        std::string setting;
+        fs::path out;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"ZORBEL_PRINTER=" + (work / "tape.txt").string(), work / "tape.txt", ""},
+        {"ZORBEL_PRINTER=printto " + (work / "by-command").string() + " -x", work / "by-command", ""},
+        {"ZORBEL_PRINTER=", work / "lp-out", ""},
+        {"ZORBEL_PRINTER=" + (work / "no-folder" / "tape.txt").string(), "",
+         "Failed to Open Output DEVICE LPT1, No such file or directory"},
+        {"ZORBEL_PRINTER=no-such-program -P office", "", "Failed to Open Output DEVICE LPT1, No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Restart({"PATH=" + bin.string() + ":/usr/bin:/bin", c.setting});
+        pty::send(zorbel, Key_F2);
+        ASSERT_TRUE(Wait_For("Esc - Exit"));
+        Keys("2+3=p");
+        if (!c.message.empty()) {
+            EXPECT_NE(Row(24).find(c.message), std::string::npos) << vt.text();
+            EXPECT_FALSE(fs::exists(work / "lp-out")) << "only the setting is tried";
+            continue;
+        }
+        Keys("p");
+        EXPECT_EQ(Slurp(c.out), job + job) << "two jobs, one after the other";
+        EXPECT_TRUE(Quiet_Message_Line()) << vt.text();
+        fs::remove(c.out);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "pc/terminal/printer.h"
 #include "tests/temp_folder.h"
@@ -50,7 +51,7 @@ TEST_F(PrinterTest, WritableDeviceComesFirst) {
     std::ofstream(device).close();
     write_script("lp", "/bin/cat > " + dir + "/piped\n");
     ::setenv("PATH", dir.c_str(), 1);
-    ASSERT_EQ(pc::terminal::printer_open_at({{dir + "/absent", device}, "lp"}), 0);
+    ASSERT_EQ(pc::terminal::printer_open_at({{dir + "/absent", device}, {"lp"}}), 0);
     EXPECT_EQ(pc::terminal::printer_write_bytes("line 1\r\n"), 0);
     EXPECT_EQ(pc::terminal::printer_close_device(), "");
     EXPECT_EQ(slurp(device), "line 1\r\n");
@@ -60,7 +61,7 @@ TEST_F(PrinterTest, WritableDeviceComesFirst) {
 TEST_F(PrinterTest, PipesIntoLpWhenNoDevice) {
     write_script("lp", "/bin/cat > " + dir + "/piped\necho 'request id is lp-1'\n");
     ::setenv("PATH", ("/nonexistent:" + dir).c_str(), 1);
-    ASSERT_EQ(pc::terminal::printer_open_at({{dir + "/absent"}, "lp"}), 0);
+    ASSERT_EQ(pc::terminal::printer_open_at({{dir + "/absent"}, {"lp"}}), 0);
     EXPECT_EQ(pc::terminal::printer_write_bytes(std::string(100000, 'x')), 0);
     EXPECT_EQ(pc::terminal::printer_close_device(), "");   // waits for lp to finish
     EXPECT_TRUE(slurp(dir + "/piped") == std::string(100000, 'x')) << "the job did not arrive whole";
@@ -68,7 +69,7 @@ TEST_F(PrinterTest, PipesIntoLpWhenNoDevice) {
 
 TEST_F(PrinterTest, NoDeviceAndNoLpIsNoPrinter) {
     ::setenv("PATH", dir.c_str(), 1);
-    EXPECT_EQ(pc::terminal::printer_open_at({{dir + "/absent"}, "lp"}), ENOENT);
+    EXPECT_EQ(pc::terminal::printer_open_at({{dir + "/absent"}, {"lp"}}), ENOENT);
     EXPECT_NE(pc::terminal::printer_write_bytes("x"), 0);
     EXPECT_EQ(pc::terminal::printer_close_device(), "");
 }
@@ -76,13 +77,13 @@ TEST_F(PrinterTest, NoDeviceAndNoLpIsNoPrinter) {
 // A device that is there but refuses us says so rather than "not found".
 TEST_F(PrinterTest, DeviceThatRefusesGivesItsOwnError) {
     ::setenv("PATH", dir.c_str(), 1);
-    EXPECT_EQ(pc::terminal::printer_open_at({{dir + "/absent", dir}, "lp"}), EISDIR);
+    EXPECT_EQ(pc::terminal::printer_open_at({{dir + "/absent", dir}, {"lp"}}), EISDIR);
 }
 
 TEST_F(PrinterTest, LpThatGoesAwayFailsTheWrite) {
     write_script("lp", "exit 1\n");
     ::setenv("PATH", dir.c_str(), 1);
-    ASSERT_EQ(pc::terminal::printer_open_at({{}, "lp"}), 0);
+    ASSERT_EQ(pc::terminal::printer_open_at({{}, {"lp"}}), 0);
     int error = 0;
     // The pipe fills or breaks; either way the failure comes back, no hang.
     for (int i = 0; i < 100 && error == 0; ++i) {
@@ -111,10 +112,83 @@ TEST_F(PrinterTest, FailedLpJobsSayWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         write_script("lp", c.script);
-        ASSERT_EQ(pc::terminal::printer_open_at({{}, "lp", 300}), 0);
+        ASSERT_EQ(pc::terminal::printer_open_at({{}, {"lp"}, 300}), 0);
         pc::terminal::printer_write_bytes("\r+---+\r\n");
         EXPECT_EQ(pc::terminal::printer_close_device(), c.expected);
     }
+}
+
+// The ZORBEL_PRINTER rule: empty is ignored; one word that names a file or
+// device, or a path not there yet, receives the bytes; anything else is a
+// command and its arguments split at blanks. A program is run, never
+// written into.
+TEST_F(PrinterTest, PrinterSettingRule) {
+    write_script("print-it", "cat\n");
+    std::ofstream(dir + "/tape.txt").close();
+    using Strings = std::vector<std::string>;
+    const Strings defaults_devices = Printer_Places{}.devices;
+    struct Case {
+        std::string value;
+        Strings devices, command;
+        bool create;
+    };
+    const std::vector<Case> cases = {
+        {"", defaults_devices, {"lp"}, false},
+        {"   ", defaults_devices, {"lp"}, false},
+        {"/dev/null", {"/dev/null"}, {}, false},
+        {dir + "/tape.txt", {dir + "/tape.txt"}, {}, false},
+        {dir + "/new.txt", {dir + "/new.txt"}, {}, true},
+        {dir, {dir}, {}, false},
+        {"lpr", {}, {"lpr"}, false},
+        {"lpr -P office", {}, {"lpr", "-P", "office"}, false},
+        {"  lpr\t-P  office ", {}, {"lpr", "-P", "office"}, false},
+        {dir + "/print-it", {}, {dir + "/print-it"}, false},
+        {dir + "/tape.txt -o raw", {}, {dir + "/tape.txt", "-o", "raw"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.value + "'");
+        const Printer_Places places = pc::terminal::printer_places_for(c.value.c_str());
+        EXPECT_EQ(places.devices, c.devices);
+        EXPECT_EQ(places.command, c.command);
+        EXPECT_EQ(places.create, c.create);
+    }
+    const Printer_Places unset = pc::terminal::printer_places_for(nullptr);
+    EXPECT_EQ(unset.devices, defaults_devices);
+    EXPECT_EQ(unset.command, Strings{"lp"});
+}
+
+// A file receives one job after another, never truncated; a command gets
+// its arguments.
+TEST_F(PrinterTest, SettingsDeliverWhereTheyName) {
+    const std::string file = dir + "/tape.txt";
+    for (const char* job : {"first\r\n", "second\r\n"}) {
+        ASSERT_EQ(pc::terminal::printer_open_at(pc::terminal::printer_places_for(file.c_str())), 0);
+        EXPECT_EQ(pc::terminal::printer_write_bytes(job), 0);
+        EXPECT_EQ(pc::terminal::printer_close_device(), "");
+    }
+    EXPECT_EQ(slurp(file), "first\r\nsecond\r\n");
+
+    write_script("print-to", "[ \"$2\" = two ] && cat >> \"$1\"\n");
+    ::setenv("PATH", (dir + ":/usr/bin:/bin").c_str(), 1);
+    const std::string command = "print-to " + dir + "/by-command two";
+    ASSERT_EQ(pc::terminal::printer_open_at(pc::terminal::printer_places_for(command.c_str())), 0);
+    EXPECT_EQ(pc::terminal::printer_write_bytes("job"), 0);
+    EXPECT_EQ(pc::terminal::printer_close_device(), "");
+    EXPECT_EQ(slurp(dir + "/by-command"), "job");
+
+    EXPECT_EQ(pc::terminal::printer_open_at(pc::terminal::printer_places_for("no-such-printer -x")), ENOENT);
+}
+
+// A cancelled job never reaches the spooler: lp is stopped before its
+// input ends.
+TEST_F(PrinterTest, CancelledJobIsNotHandedOver) {
+    write_script("lp", "cat > " + dir + "/piped\nmv " + dir + "/piped " + dir + "/submitted\n");
+    ::setenv("PATH", (dir + ":/usr/bin:/bin").c_str(), 1);
+    ASSERT_EQ(pc::terminal::printer_open_at({{}, {"lp"}}), 0);
+    EXPECT_EQ(pc::terminal::printer_write_bytes("half a job"), 0);
+    pc::terminal::printer_cancel_device();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/submitted"));
+    EXPECT_EQ(pc::terminal::printer_close_device(), "") << "nothing left open";
 }
 
 }  // namespace

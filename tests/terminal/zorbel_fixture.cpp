@@ -38,7 +38,8 @@ std::string WorkFolder::read(const std::string& name) const {
 ZorbelTerminal::ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& options)
     : ScreenProcess(options.columns, options.rows) {
     pty::Options o;
-    o.argv = {options.program.empty() ? std::string(ZORBEL_PATH) : options.program};
+    o.argv = options.wrapper;
+    o.argv.push_back(options.program.empty() ? std::string(ZORBEL_PATH) : options.program);
     o.argv.insert(o.argv.end(), options.arguments.begin(), options.arguments.end());
     // A test run inside tmux or screen must not pass that on.
     o.env = {"TERM=" + options.term, "LC_ALL=C.UTF-8", "NO_COLOR=", "TMUX=", "STY=",

@@ -31,6 +31,7 @@ private:
 struct ZorbelOptions {
     std::vector<std::string> arguments = {};   // after the program name
     std::string program = {};                  // empty: zorbel
+    std::vector<std::string> wrapper = {};     // a command that runs zorbel: its path follows
     std::vector<std::string> env = {};         // more NAME=VALUE pairs; NAME= removes
     std::string term = "xterm-256color";
     int columns = 80, rows = 25;
