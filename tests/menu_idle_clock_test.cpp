@@ -1,8 +1,11 @@
 // The idle clock on line 25 and Time_Text, on the scripted PC with its
 // virtual clock.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "menu/idle.h"
+#include "screen/system.h"
 #include "screen/text.h"
 #include "screen_fixture.h"
 
@@ -148,6 +151,38 @@ TEST_F(IdleClockTest, NoKeyEndsTheWaitWithoutLooping) {
         return 0;
     });
     EXPECT_TRUE(pc::scripted::exhausted());
+}
+
+}  // namespace
+
+namespace {
+
+// An idle menu wakes only when its screen must change: the clock flips
+// within a quarter second of each minute, with a handful of wake-ups.
+TEST_F(IdleClockTest, IdleWakesOnlyForTheNextMinute) {
+    set_local_time(2026, 12, 16, 9, 30, 0, 50);
+    struct Shown {
+        int minute, second, hundredths;
+        std::string time;
+    };
+    std::vector<Shown> presents;
+    pc::scripted::on_present([&] {
+        int hour, minute, second, hundredths;
+        Dos_Time(hour, minute, second, hundredths);
+        presents.push_back({minute, second, hundredths, text_at(74, 25, 7)});
+    });
+    EXPECT_EQ(wait_key(150000), 'k');
+    pc::scripted::on_present(nullptr);
+    EXPECT_LE(presents.size(), 6u) << "woke more often than the screen changed";
+    for (int minute : {31, 32}) {
+        const std::string want = "9:" + std::to_string(minute) + " am";
+        const auto first = std::find_if(presents.begin(), presents.end(),
+                                        [&](const Shown& s) { return s.time == want; });
+        ASSERT_NE(first, presents.end()) << want << " never shown";
+        EXPECT_EQ(first->minute, minute);
+        EXPECT_EQ(first->second, 0);
+        EXPECT_LT(first->hundredths, 25) << want << " shown late";
+    }
 }
 
 }  // namespace
