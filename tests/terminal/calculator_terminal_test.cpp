@@ -22,8 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "harness/pty_process.h"
-#include "harness/vterm_screen.h"
+#include "tests/terminal/zorbel_fixture.h"
 
 extern char** environ;
 
@@ -31,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Examples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
 constexpr std::string_view Key_F2 = "\x1bOQ";
 
 std::string Slurp(const fs::path& path) {
@@ -58,59 +56,31 @@ std::string Job_Of_Two_And_Three() {
 class CalculatorTerminalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/zorbel-calc-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        work = templ;
-        fs::copy_file(fs::path(Examples) / "example.mnu", work / "example.mnu");
-        fs::copy_file(fs::path(Examples) / "ZORBEL.VID", work / "ZORBEL.VID");
+        work = folder.path();
         ASSERT_TRUE(fs::exists(ZORBEL_PATH)) << "zorbel is not built: " << ZORBEL_PATH;
-    }
-    void TearDown() override {
-        pty::kill(zorbel);
-        fs::remove_all(work);
     }
 
     // zorbel on the example menu, with these settings over the environment.
     void Start(std::vector<std::string> env) {
-        pty::Options options;
-        options.argv = {ZORBEL_PATH, "example.mnu"};
+        ZorbelOptions options{.arguments = {"example.mnu"}, .env = std::move(env)};
         // No file may grow at all: a write past the limit raises SIGXFSZ.
-        if (no_file_growth) options.argv = {"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" example.mnu", ZORBEL_PATH};
-        env.insert(env.end(), {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "NO_COLOR="});
-        options.env = env;
-        options.cwd = work;
-        ASSERT_TRUE(pty::spawn(zorbel, options));
-        ASSERT_TRUE(Wait_For("<F2> Calc")) << vt.text();
+        if (no_file_growth) options.wrapper = {"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" \"$@\""};
+        t = std::make_unique<ZorbelTerminal>(folder, options);
+        ASSERT_TRUE(Wait_For("<F2> Calc")) << t->screen();
     }
-    // A new zorbel after the last one, on a cleared screen.
+    // A new zorbel after the last one, on a screen of its own.
     void Restart(std::vector<std::string> env) {
-        pty::kill(zorbel);
-        zorbel.output.clear();
-        zorbel.chunks.clear();
-        zorbel.eof = false;
-        zorbel.wait_status = 0;
-        fed = 0;
-        vt.feed("\x1b[H\x1b[2J");
+        t.reset();
         Start(std::move(env));
     }
-    bool Shows(std::string_view text) {
-        vt.feed(std::string_view(zorbel.output).substr(fed));
-        fed = zorbel.output.size();
-        for (int row = 0; row < 25; ++row)
-            if (vt.row_text(row).find(text) != std::string::npos) return true;
-        return false;
-    }
-    bool Wait_For(std::string_view text, int ms = 10000) {
-        return pty::read_until(zorbel, [&] { return Shows(text); }, ms);
-    }
+    bool Shows(std::string_view text) { return Wait_For(text, 0); }
+    bool Wait_For(std::string_view text, int ms = 10000) { return t->wait_text(text, ms); }
     // Keys, then whatever the program draws until it is quiet.
     void Keys(std::string_view keys) {
-        pty::send(zorbel, keys);
-        while (pty::read_some(zorbel, 200) > 0) {
-        }
-        Shows("");
+        t->send(keys);
+        t->read_until_quiet(200);
     }
-    std::string Row(int row) { return vt.row_text(row); }
+    std::string Row(int row) { return t->vt.row_text(row); }
     // A stand-in program in the test's own bin folder (none when the script
     // is empty); the folder.
     fs::path Stand_In(const std::string& name, const std::string& script) {
@@ -134,18 +104,17 @@ protected:
     // not by a signal.
     void Leave_Normally() {
         Keys("\x1b");
-        EXPECT_FALSE(Shows("Esc - Exit")) << vt.text();
-        pty::send(zorbel, "\x1b");
-        ASSERT_TRUE(pty::wait_exit(zorbel, 10000)) << vt.text();
-        EXPECT_TRUE(WIFEXITED(zorbel.wait_status)) << "ended by signal " << WTERMSIG(zorbel.wait_status);
-        EXPECT_EQ(WEXITSTATUS(zorbel.wait_status), 0);
+        EXPECT_FALSE(Shows("Esc - Exit")) << t->screen();
+        t->send("\x1b");
+        ASSERT_TRUE(t->wait_exit(10000)) << t->screen();
+        EXPECT_TRUE(WIFEXITED(t->process.wait_status)) << "ended by signal " << WTERMSIG(t->process.wait_status);
+        EXPECT_EQ(t->status(), 0);
     }
 
+    WorkFolder folder;
     fs::path work;
     bool no_file_growth = false;
-    pty::Process zorbel;
-    VtScreen vt{80, 25};
-    std::size_t fed = 0;
+    std::unique_ptr<ZorbelTerminal> t;
 };
 
 TEST_F(CalculatorTerminalTest, F2OpensTheCalculatorAndEscGivesTheMenuBack) {
@@ -153,16 +122,16 @@ TEST_F(CalculatorTerminalTest, F2OpensTheCalculatorAndEscGivesTheMenuBack) {
     Keys("");
     std::vector<std::string> menu;
     for (int row = 0; row < 24; ++row) menu.push_back(Row(row));
-    pty::send(zorbel, Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit")) << vt.text();
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
     // The picture stands at column 50, row 1 (cells 49 and 0 here).
-    EXPECT_EQ(vt.cell(54, 0).ch, U'┌');
-    EXPECT_EQ(vt.cell(49, 21).ch, U'╚');
-    EXPECT_EQ(vt.cell(78, 21).ch, U'╝');
+    EXPECT_EQ(t->vt.cell(54, 0).ch, U'┌');
+    EXPECT_EQ(t->vt.cell(49, 21).ch, U'╚');
+    EXPECT_EQ(t->vt.cell(78, 21).ch, U'╝');
     Keys("2+3=");
-    EXPECT_NE(Row(9).find("║ Dn ║  " + Tape_Text(5, " ").substr(0, 18) + " ║ ║"), std::string::npos) << vt.text();
-    EXPECT_NE(Row(4).find(Tape_Text(2, " +")), std::string::npos) << vt.text();
-    EXPECT_NE(Row(5).find(Tape_Text(3, " =")), std::string::npos) << vt.text();
+    EXPECT_NE(Row(9).find("║ Dn ║  " + Tape_Text(5, " ").substr(0, 18) + " ║ ║"), std::string::npos) << t->vt.text();
+    EXPECT_NE(Row(4).find(Tape_Text(2, " +")), std::string::npos) << t->vt.text();
+    EXPECT_NE(Row(5).find(Tape_Text(3, " =")), std::string::npos) << t->vt.text();
     Keys("\x1b");
     for (int row = 0; row < 24; ++row) EXPECT_EQ(Row(row), menu[static_cast<std::size_t>(row)]) << "row " << row + 1;
 }
@@ -190,55 +159,55 @@ Shown_Date Date_From_Today(int days) {
 // answered with the cursor shown, and Esc back to the tape as it was.
 TEST_F(CalculatorTerminalTest, DateModeWalksAddsAndGoesBack) {
     Start({});
-    pty::send(zorbel, Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit")) << vt.text();
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
     Keys("2+3=");
     std::vector<std::string> numeric;
     for (int row = 0; row < 22; ++row) numeric.push_back(Row(row));
     const Shown_Date today = Date_From_Today(0), tomorrow = Date_From_Today(1), later = Date_From_Today(11);
 
-    pty::send(zorbel, "x");
-    ASSERT_TRUE(Wait_For("Numeric Mode")) << vt.text();
+    t->send("x");
+    ASSERT_TRUE(Wait_For("Numeric Mode")) << t->vt.text();
     Keys("");
     // The calendar stands over the tape, from column 56 (cell 55).
-    EXPECT_EQ(Row(0).find(today.title), Row(0).find("┌") + 3) << vt.text();
-    EXPECT_NE(Row(11).find("←, →   Change Date"), std::string::npos) << vt.text();
-    EXPECT_FALSE(vt.cursor_visible()) << "hidden while date mode waits";
+    EXPECT_EQ(Row(0).find(today.title), Row(0).find("┌") + 3) << t->vt.text();
+    EXPECT_NE(Row(11).find("←, →   Change Date"), std::string::npos) << t->vt.text();
+    EXPECT_FALSE(t->vt.cursor_visible()) << "hidden while date mode waits";
 
     Keys("\x1bOC");
-    EXPECT_NE(Row(0).find(tomorrow.title), std::string::npos) << vt.text();
+    EXPECT_NE(Row(0).find(tomorrow.title), std::string::npos) << t->vt.text();
     // Tomorrow's day is the one blinking pair of cells.
     int highlighted = 0;
     std::string day_shown;
     for (int row = 2; row < 8; ++row)
         for (int column = 55; column < 76; ++column)
-            if (vt.cell(column, row).blink) {
+            if (t->vt.cell(column, row).blink) {
                 ++highlighted;
-                if (vt.cell(column, row).ch) day_shown += utf8_of(vt.cell(column, row).ch);
+                if (t->vt.cell(column, row).ch) day_shown += utf8_of(t->vt.cell(column, row).ch);
             }
-    EXPECT_EQ(highlighted, 2) << vt.text();
+    EXPECT_EQ(highlighted, 2) << t->vt.text();
     EXPECT_EQ(day_shown, std::to_string(tomorrow.day));
 
     Keys("+");
-    EXPECT_NE(Row(9).find("║       Date: " + tomorrow.text + "║"), std::string::npos) << vt.text();
-    EXPECT_TRUE(vt.cursor_visible()) << "shown while a prompt is answered";
+    EXPECT_NE(Row(9).find("║       Date: " + tomorrow.text + "║"), std::string::npos) << t->vt.text();
+    EXPECT_TRUE(t->vt.cursor_visible()) << "shown while a prompt is answered";
     int column = 0, row = 0;
-    vt.cursor(column, row);
+    t->vt.cursor(column, row);
     EXPECT_EQ(column, 49 + 19);
     EXPECT_EQ(row, 9);
     Keys("\r");
-    EXPECT_NE(Row(9).find("        + Days:     ║"), std::string::npos) << vt.text();
+    EXPECT_NE(Row(9).find("        + Days:     ║"), std::string::npos) << t->vt.text();
     Keys("10\r");
-    EXPECT_NE(Row(0).find(later.title), std::string::npos) << vt.text();
-    EXPECT_FALSE(vt.cursor_visible());
+    EXPECT_NE(Row(0).find(later.title), std::string::npos) << t->vt.text();
+    EXPECT_FALSE(t->vt.cursor_visible());
 
     Keys("\x1b");
-    ASSERT_TRUE(Wait_For("Esc - Exit")) << vt.text();
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
     Keys("");
-    for (int r = 0; r < 22; ++r) EXPECT_EQ(vt.row_text(r), numeric[static_cast<std::size_t>(r)]) << "row " << r + 1;
-    EXPECT_FALSE(vt.cursor_visible());
+    for (int r = 0; r < 22; ++r) EXPECT_EQ(t->vt.row_text(r), numeric[static_cast<std::size_t>(r)]) << "row " << r + 1;
+    EXPECT_FALSE(t->vt.cursor_visible());
     Keys("*2=");
-    EXPECT_NE(Row(9).find(Tape_Text(10, " ").substr(0, 18)), std::string::npos) << "numeric mode went on\n" << vt.text();
+    EXPECT_NE(Row(9).find(Tape_Text(10, " ").substr(0, 18)), std::string::npos) << "numeric mode went on\n" << t->vt.text();
 }
 
 // lp that refuses the job (answered with Ignore error at the printer
@@ -256,19 +225,19 @@ TEST_F(CalculatorTerminalTest, PrintFailuresAreShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Restart({"PATH=" + Stand_In("lp", c.lp_script).string()});
-        pty::send(zorbel, Key_F2);
+        t->send(Key_F2);
         ASSERT_TRUE(Wait_For("Esc - Exit"));
         Keys("7+p");
         if (!c.lp_script.empty()) {
-            ASSERT_TRUE(Wait_For("Printer off-line:")) << vt.text();
+            ASSERT_TRUE(Wait_For("Printer off-line:")) << t->vt.text();
             Keys("i\r");
         }
-        EXPECT_NE(Row(24).find(c.message), std::string::npos) << vt.text();
+        EXPECT_NE(Row(24).find(c.message), std::string::npos) << t->vt.text();
         Keys(" ");
-        EXPECT_EQ(Row(24).find(c.message), std::string::npos) << "cleared after the key\n" << vt.text();
+        EXPECT_EQ(Row(24).find(c.message), std::string::npos) << "cleared after the key\n" << t->vt.text();
         Keys("1=");
         EXPECT_NE(Row(9).find(Tape_Text(8, " ").substr(0, 18)), std::string::npos) << "the calculator went on\n"
-                                                                                   << vt.text();
+                                                                                   << t->vt.text();
     }
 }
 
@@ -293,19 +262,19 @@ TEST_F(CalculatorTerminalTest, StopPrintOnAFailingPrinter) {
         std::vector<std::string> env = {"PATH=" + Stand_In("lp", c.lp_script).string() + ":/usr/bin:/bin"};
         if (!c.setting.empty()) env.push_back(c.setting);
         Restart(env);
-        pty::send(zorbel, Key_F2);
+        t->send(Key_F2);
         ASSERT_TRUE(Wait_For("Esc - Exit"));
         Keys("2+3=p");
-        ASSERT_TRUE(Wait_For("Printer off-line:")) << vt.text();
+        ASSERT_TRUE(Wait_For("Printer off-line:")) << t->vt.text();
         Keys("");
-        EXPECT_EQ(Row(24).substr(0, 17), "Printer off-line:") << vt.text();
+        EXPECT_EQ(Row(24).substr(0, 17), "Printer off-line:") << t->vt.text();
         EXPECT_EQ(Row(24).substr(38), "Try again" + std::string(6, ' ') + "Stop Print" + std::string(5, ' ') + "Ignore error")
-            << vt.text();
+            << t->vt.text();
         Keys("s\r");
-        EXPECT_TRUE(Quiet_Message_Line()) << "dropped silently\n" << vt.text();
+        EXPECT_TRUE(Quiet_Message_Line()) << "dropped silently\n" << t->vt.text();
         Keys("+1=");
         EXPECT_NE(Row(9).find(Tape_Text(6, " ").substr(0, 18)), std::string::npos) << "the calculator went on\n"
-                                                                                   << vt.text();
+                                                                                   << t->vt.text();
         Leave_Normally();
     }
 }
@@ -322,14 +291,14 @@ TEST_F(CalculatorTerminalTest, TryAgainPrintsTheWholeJobOnce) {
                                         "fi\n"
                                         "cat >> '" + out + "'\n");
     Start({"PATH=" + bin.string() + ":/usr/bin:/bin"});
-    pty::send(zorbel, Key_F2);
+    t->send(Key_F2);
     ASSERT_TRUE(Wait_For("Esc - Exit"));
     Keys("2+3=p");
-    ASSERT_TRUE(Wait_For("Printer off-line:")) << vt.text();
+    ASSERT_TRUE(Wait_For("Printer off-line:")) << t->vt.text();
     Keys("\r");
     EXPECT_TRUE(fs::exists(work / "refused"));
     EXPECT_EQ(Slurp(work / "out"), Job_Of_Two_And_Three());
-    EXPECT_TRUE(Quiet_Message_Line()) << vt.text();
+    EXPECT_TRUE(Quiet_Message_Line()) << t->vt.text();
     Leave_Normally();
 }
 
@@ -356,17 +325,17 @@ TEST_F(CalculatorTerminalTest, ThePrinterSetting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         Restart({"PATH=" + bin.string() + ":/usr/bin:/bin", c.setting});
-        pty::send(zorbel, Key_F2);
+        t->send(Key_F2);
         ASSERT_TRUE(Wait_For("Esc - Exit"));
         Keys("2+3=p");
         if (!c.message.empty()) {
-            EXPECT_NE(Row(24).find(c.message), std::string::npos) << vt.text();
+            EXPECT_NE(Row(24).find(c.message), std::string::npos) << t->vt.text();
             EXPECT_FALSE(fs::exists(work / "lp-out")) << "only the setting is tried";
             continue;
         }
         Keys("p");
         EXPECT_EQ(Slurp(c.out), job + job) << "two jobs, one after the other";
-        EXPECT_TRUE(Quiet_Message_Line()) << vt.text();
+        EXPECT_TRUE(Quiet_Message_Line()) << t->vt.text();
         fs::remove(c.out);
     }
 }
@@ -498,14 +467,14 @@ TEST_F(CalculatorTerminalTest, PrintsThroughARealSpooler) {
     const std::string failure = spooler.Start(work / "cups");
     ASSERT_EQ(failure, "") << "the real-spooler test cannot run";
     Start({"CUPS_SERVER=" + spooler.Server(), "LPDEST=tape"});
-    pty::send(zorbel, Key_F2);
+    t->send(Key_F2);
     ASSERT_TRUE(Wait_For("Esc - Exit"));
     Keys("2+3=p");
     const std::string expected = Job_Of_Two_And_Three();
     for (int i = 0; i < 150 && Slurp(spooler.Out()).size() < expected.size(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(Slurp(spooler.Out()), expected) << spooler.Log();
-    EXPECT_EQ(Row(24).find("lp"), std::string::npos) << "no failure shown\n" << vt.text();
+    EXPECT_EQ(Row(24).find("lp"), std::string::npos) << "no failure shown\n" << t->vt.text();
     Keys("\x1b\x1b");
     spooler.Stop();
 }

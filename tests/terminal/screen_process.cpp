@@ -11,6 +11,12 @@ bool ScreenProcess::wait_for(const std::function<bool()>& cond, int timeout_ms) 
     return pty::read_until(process, [&] { feed(); return cond(); }, timeout_ms);
 }
 
+void ScreenProcess::read_until_quiet(int quiet_ms) {
+    while (pty::read_some(process, quiet_ms) > 0) {
+    }
+    feed();
+}
+
 void ScreenProcess::resize(int columns, int rows) {
     vt.resize(columns, rows);
     pty::resize(process, columns, rows);

@@ -16,6 +16,8 @@ public:
     bool wait_for(const std::function<bool()>& cond, int timeout_ms = 15000);
     void send(std::string_view bytes) { pty::send(process, bytes); }
     void resize(int columns, int rows);
+    // Reads until nothing has come for quiet_ms.
+    void read_until_quiet(int quiet_ms);
     // True when it ended in time; the screen then holds all it wrote.
     bool wait_exit(int timeout_ms = 15000);
     std::string row(int row1) const { return vt.row_text(row1 - 1); }
