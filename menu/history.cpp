@@ -67,13 +67,16 @@ bool History_Save() {
 void History_Replay(std::int16_t& line_number) {
     if (!History_File_Read) history_read_file();
     ++Replay_Level;
-    const int k = history_last_entry();
-    if (k >= 2) {
-        line_number = History[k - 1];
-        History[k - 1] = 0;
+    // Entries go out by place, the root's first: a 0 inside a damaged path
+    // is handed out at its own level, where no line takes it and the walk
+    // stops, so History stays the path walked.
+    const int place = Replay_Path_Length - Replay_Level;
+    if (place >= 1) {
+        line_number = History[place];
+        History[place] = 0;
         return;
     }
-    line_number = k == 1 ? History[0] : 1;
+    line_number = place == 0 ? History[0] : 1;
     history_from_copy();
     Replaying = 0;
     std::int16_t discarded;

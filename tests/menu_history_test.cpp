@@ -183,6 +183,21 @@ TEST_F(MenuHistoryTest, PathOfAllFortyLevelsReplaysToItsOwnJob) {
     EXPECT_EQ(Again({Key_Enter}), 1) << "the replay reopens where job one was chosen";
 }
 
+// Found by the menu program's fuzz target: a 0 inside a damaged path was
+// skipped, so the walk went deeper than the history the user then saved.
+TEST_F(MenuHistoryTest, EmptyEntryInsideThePathStopsTheReplayThere) {
+    Write_File("menu.mnu", "@$A:Blue\rB:to B\r1:job one\r@$B:Red\rA:to A\r2:job two\r");
+    // From A: B, A, then the empty entry, then two more levels.
+    Write_File("ZORBEL.HST", History_Bytes({2, 1, 0, 1, 1}));
+    Again({});
+    ASSERT_TRUE(exhausted());
+    EXPECT_EQ(History, decltype(History)({1, 1})) << "A, B, A walked; A waits on its line 1";
+    Write_File("ZORBEL.HST", History_Bytes({2, 1, 0, 1, 1}));
+    EXPECT_EQ(Again({Key_Down, Key_Enter}), 1) << "job one of the third level";
+    EXPECT_EQ(Read_File("ZORBEL.HST"), History_Bytes({2, 1, 1}));
+    EXPECT_EQ(Again({Key_Enter}), 1) << "and the next start goes back to it";
+}
+
 TEST_F(MenuHistoryTest, DeepestSavedLineIsASubmenuLine) {
     Write_File("ZORBEL.HST", History_Bytes({3}));
     Again({});

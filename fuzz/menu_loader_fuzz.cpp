@@ -1,0 +1,105 @@
+// The menu loader: any bytes as a menu file, read as the program reads it
+// (code page 437 or UTF-8) and loaded. The text decoding keeps to UTF-8's
+// own rules, and every well-formed header names a section that is found.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "menu/menu_tree.h"
+#include "screen/system.h"
+
+namespace {
+
+constexpr std::size_t Loader_File_Cap = 4 * 1024 * 1024;
+
+// Code points of well-formed UTF-8 (RFC 3629), or -1 when it is not.
+long loader_utf8_points(std::string_view bytes) {
+    long points = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++points) {
+        const auto lead = static_cast<std::uint8_t>(bytes[at]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+        if (length == 0 || at + length > bytes.size()) return -1;
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<std::uint8_t>(bytes[at + i]);
+            if ((next & 0xC0) != 0x80) return -1;
+            point = point << 6 | (next & 0x3F);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return -1;
+        at += length;
+    }
+    return points;
+}
+
+void loader_check_decoding(std::string_view file, const std::string& text) {
+    const bool bom = file.starts_with("\xEF\xBB\xBF");
+    const long points = loader_utf8_points(file);
+    const bool foreign = bom || std::any_of(file.begin(), file.end(), [](char c) {
+        return static_cast<std::uint8_t>(c) >= 0x80;
+    });
+    if (points < 0 || !foreign) {
+        FUZZ_CHECK(text == file, "a file that is not UTF-8 text is read byte for byte");
+        return;
+    }
+    FUZZ_CHECK(static_cast<long>(text.size()) == points - (bom ? 1 : 0),
+               "UTF-8 text becomes one byte a character, without its byte-order mark");
+    // ASCII keeps its place among the characters.
+    std::size_t out = 0;
+    for (std::size_t at = bom ? 3 : 0; at < file.size(); ++out) {
+        const auto lead = static_cast<std::uint8_t>(file[at]);
+        if (lead < 0x80) FUZZ_CHECK(text[out] == file[at], "ASCII stays itself in UTF-8 text");
+        at += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    }
+}
+
+constexpr std::string_view Loader_Colour_Words[] = {"Black", "Brown", "Blue", "Green",
+                                                    "Red",   "Cyan",  "Magenta", "White"};
+
+// Each short header line with a colour word: its section is found by name.
+void loader_check_sections(std::string_view text) {
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.size() > Menu_Line_Limit || line.find('\0') != std::string_view::npos) continue;
+        while (!line.empty() && static_cast<std::uint8_t>(line.front()) <= 32) line.remove_prefix(1);
+        if (!line.starts_with("@$")) continue;
+        bool coloured = false;
+        for (std::string_view word : Loader_Colour_Words) coloured |= line.find(word) != std::string_view::npos;
+        FUZZ_CHECK(coloured, "a header without a colour word ends the load");
+        std::string_view name = line.substr(2);
+        name = name.substr(0, name.find(':')).substr(0, Menu_Text_Limit);
+        FUZZ_CHECK(Find_Section(name) != nullptr, "every header's section is found by its name");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view file(reinterpret_cast<const char*>(data), size);
+    pc::scripted::start();
+    Fuzz_Write_File("menu.mnu", file);
+    std::string text;
+    FUZZ_CHECK(Read_Text_File("menu.mnu", text, Loader_File_Cap) == File_Result::Ok, "the menu file reads");
+    loader_check_decoding(file, text);
+
+    bool loaded = false;
+    const int status = pc::scripted::run([&] {
+        Load_Menu(text);
+        loaded = true;
+        return 0;
+    });
+    FUZZ_CHECK(status == 0, "a refused menu file ends with status 0");
+    if (!loaded) {
+        FUZZ_CHECK(text.find("@$") != std::string::npos, "only a header line refuses a menu file");
+        return 0;
+    }
+    loader_check_sections(text);
+    FUZZ_CHECK(Find_Section(std::string(Menu_Text_Limit + 1, 'x')) == nullptr,
+               "no section has a name longer than the cut");
+    return 0;
+}
