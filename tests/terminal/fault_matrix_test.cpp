@@ -72,6 +72,7 @@ struct Wait {
     std::string name;
     ZorbelOptions options;
     std::vector<std::pair<std::string, std::string>> steps;   // keys sent, then text awaited
+    bool without_colour_file = false;
 };
 
 std::vector<Wait> Waits() {
@@ -90,6 +91,7 @@ std::vector<Wait> Waits() {
          {{"", "<F2> Calc"}, {F2, "Esc - Exit"}, {"2+3=p", "Printer off-line:"}}},
         {"the usage text's key wait", {}, {{"", "<Press any key>"}}},
         {"the size notice", small, {{"", "Esc to leave."}}},
+        {"the missing colour file's one-second notice", menu, {{"", No_Colours_Notice}}, true},
     };
 }
 
@@ -102,11 +104,16 @@ bool Reach(ZorbelTerminal& t, const Wait& w) {
             return false;
         }
     }
-    t.settle(200);   // waiting for the key by now
+    t.settle(w.without_colour_file ? 100 : 200);   // waiting by now
     return true;
 }
 
 const std::vector<std::string> Untouched = {"ZORBEL.VID", "example.mnu"};
+
+// The folder's entries after a quit: what was there before.
+std::vector<std::string> Files_Left(const Wait& w) {
+    return w.without_colour_file ? std::vector<std::string>{"example.mnu"} : Untouched;
+}
 
 TEST(FaultMatrix, AQuitSignalAtEveryWaitEndsWith0AndWritesNothing) {
     struct Quit {
@@ -119,13 +126,18 @@ TEST(FaultMatrix, AQuitSignalAtEveryWaitEndsWith0AndWritesNothing) {
         for (const Quit& q : quits) {
             SCOPED_TRACE(q.name + " at " + w.name);
             WorkFolder folder;
+            if (w.without_colour_file) fs::remove(folder.path() / "ZORBEL.VID");
             ZorbelTerminal t(folder, w.options);
             if (!Reach(t, w)) continue;
+            const std::int64_t sent = pty::now_us();
             if (q.signal == 0) t.send("\x03");
             else ::kill(t.process.pid, q.signal);
             Expect_Ended(t, 0);
-            EXPECT_EQ(Entries(folder.path()), Untouched) << "no ZORBEL.HST, no temporary file";
-            EXPECT_EQ(folder.read("ZORBEL.VID"), vid);
+            EXPECT_LT(pty::now_us() - sent, 1000000) << "ended at once";
+            EXPECT_EQ(Entries(folder.path()), Files_Left(w)) << "no ZORBEL.HST, no temporary file";
+            if (!w.without_colour_file) {
+                EXPECT_EQ(folder.read("ZORBEL.VID"), vid);
+            }
         }
 }
 
@@ -135,6 +147,7 @@ TEST(FaultMatrix, TheTerminalGoneAtEveryWaitEndsWith0AndWritesNothing) {
     for (const Wait& w : Waits()) {
         SCOPED_TRACE(w.name);
         WorkFolder folder;
+        if (w.without_colour_file) fs::remove(folder.path() / "ZORBEL.VID");
         ZorbelTerminal t(folder, w.options);
         if (!Reach(t, w)) continue;
         const std::int64_t closed = pty::now_us();
@@ -143,7 +156,7 @@ TEST(FaultMatrix, TheTerminalGoneAtEveryWaitEndsWith0AndWritesNothing) {
         EXPECT_LT(pty::now_us() - closed, 2000000);
         ASSERT_TRUE(WIFEXITED(t.process.wait_status)) << "ended by signal " << WTERMSIG(t.process.wait_status);
         EXPECT_EQ(t.status(), 0);
-        EXPECT_EQ(Entries(folder.path()), Untouched) << "no ZORBEL.HST, no temporary file";
+        EXPECT_EQ(Entries(folder.path()), Files_Left(w)) << "no ZORBEL.HST, no temporary file";
     }
 }
 
