@@ -160,6 +160,19 @@ TEST(FaultMatrix, TheTerminalGoneAtEveryWaitEndsWith0AndWritesNothing) {
     }
 }
 
+// huepatch on ZORBEL.VID with one colour changed and saved, where the
+// save must fail: its message, and the end with 0 after the siren.
+void Expect_Save_Refused(ZorbelTerminal& t, const std::string& message) {
+    ASSERT_TRUE(t.wait_text("Editing video file ZORBEL.VID"))
+        << "huepatch did not start (a private tmpfs needs unshare and mount, as root)\n" << t.process.output;
+    t.send("+" + Esc);
+    ASSERT_TRUE(t.wait_text("Snow Checking")) << t.screen();
+    t.send("\r");
+    ASSERT_TRUE(t.wait_text(message)) << t.screen();
+    ASSERT_TRUE(t.wait_exit(15000)) << t.screen();
+    Expect_Ended(t, 0);
+}
+
 // ---- State files that are not plain files ---------------------------------------------
 
 // What a row plants, and where: the folder, and a folder elsewhere for
@@ -286,13 +299,7 @@ TEST(FaultMatrix, VideoFileThatIsNotAPlainFile) {
         const auto kind = fs::symlink_status(folder.path() / "ZORBEL.VID").type();
         if (c.huepatch) {
             ZorbelTerminal t(folder, {.arguments = {"ZORBEL.VID"}, .program = HUEPATCH_PATH});
-            ASSERT_TRUE(t.wait_text("Editing video file ZORBEL.VID")) << t.screen();
-            t.send("+" + Esc);
-            ASSERT_TRUE(t.wait_text("Snow Checking")) << t.screen();
-            t.send("\r");
-            ASSERT_TRUE(t.wait_text(c.message)) << t.screen();
-            ASSERT_TRUE(t.wait_exit(15000)) << t.screen();   // after the siren
-            Expect_Ended(t, 0);
+            Expect_Save_Refused(t, c.message);
         } else {
             ZorbelTerminal t(folder, {.arguments = {"example.mnu"}});
             ASSERT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
@@ -351,14 +358,7 @@ TEST(FaultMatrix, AFullFileSystem) {
         if (c.huepatch) options = {.arguments = {"ZORBEL.VID"}, .program = HUEPATCH_PATH, .wrapper = c.wrapper};
         ZorbelTerminal t(folder, options);
         if (c.huepatch) {
-            ASSERT_TRUE(t.wait_text("Editing video file ZORBEL.VID"))
-                << "huepatch did not start (a private tmpfs needs unshare and mount, as root)\n" << t.process.output;
-            t.send("+" + Esc);
-            ASSERT_TRUE(t.wait_text("Snow Checking")) << t.screen();
-            t.send("\r");
-            ASSERT_TRUE(t.wait_text("Could not create Video File.")) << t.screen();
-            ASSERT_TRUE(t.wait_exit(15000)) << t.screen();   // after the siren
-            Expect_Ended(t, 0);
+            Expect_Save_Refused(t, "Could not create Video File.");
         } else {
             ASSERT_TRUE(t.wait_text("Printer Utilites"))
                 << "zorbel did not start (a private tmpfs needs unshare and mount, as root)\n" << t.process.output;
