@@ -67,12 +67,16 @@ void Expect_Ended(ZorbelTerminal& t, int status) {
 
 // ---- Signals and a lost terminal at each kind of wait ------------------------------
 
-// A place where zorbel waits for a key, and how to get there.
+const std::vector<std::string> Untouched = {"ZORBEL.VID", "example.mnu"};
+
+// A place where zorbel waits (for a key, or in a pause), and how to get there.
 struct Wait {
     std::string name;
     ZorbelOptions options;
     std::vector<std::pair<std::string, std::string>> steps;   // keys sent, then text awaited
-    bool without_colour_file = false;
+    std::function<void(const WorkFolder&)> prepare = [](const WorkFolder&) {};
+    std::vector<std::string> left = Untouched;                // the folder's entries after a quit
+    int settle_ms = 200;                                      // waiting by then
 };
 
 std::vector<Wait> Waits() {
@@ -81,6 +85,11 @@ std::vector<Wait> Waits() {
     printer.env = {"ZORBEL_PRINTER=/dev/full"};
     ZorbelOptions small = menu;
     small.rows = 24;
+    // The folder "ro" becomes an empty read-only file system for zorbel alone.
+    const ZorbelOptions read_only = {
+        .arguments = {"../example.mnu"},
+        .wrapper = {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                    "mount -t tmpfs -o ro tmpfs ro && cd ro && exec \"$0\" \"$@\""}};
     return {
         {"the main menu", menu, {{"", "Printer Utilites"}}},
         {"a submenu", menu, {{"", "Printer Utilites"}, {Down + Down + "\r", "Select Network Printer"}}},
@@ -91,7 +100,12 @@ std::vector<Wait> Waits() {
          {{"", "<F2> Calc"}, {F2, "Esc - Exit"}, {"2+3=p", "Printer off-line:"}}},
         {"the usage text's key wait", {}, {{"", "<Press any key>"}}},
         {"the size notice", small, {{"", "Esc to leave."}}},
-        {"the missing colour file's one-second notice", menu, {{"", No_Colours_Notice}}, true},
+        {"the missing colour file's one-second notice", menu, {{"", No_Colours_Notice}},
+         [](const WorkFolder& f) { fs::remove(f.path() / "ZORBEL.VID"); }, {"example.mnu"}, 100},
+        // Where Enter has chosen job 4: a quit there must not run it.
+        {"the history file's critical-error prompt (a private read-only tmpfs)", read_only,
+         {{"", "Printer Utilites"}, {Choose_Job_4, "Diskette is write-protected:"}},
+         [](const WorkFolder& f) { fs::create_directory(f.path() / "ro"); }, {"ZORBEL.VID", "example.mnu", "ro"}},
     };
 }
 
@@ -104,16 +118,10 @@ bool Reach(ZorbelTerminal& t, const Wait& w) {
             return false;
         }
     }
-    t.settle(w.without_colour_file ? 100 : 200);   // waiting by now
+    t.settle(w.settle_ms);
     return true;
 }
 
-const std::vector<std::string> Untouched = {"ZORBEL.VID", "example.mnu"};
-
-// The folder's entries after a quit: what was there before.
-std::vector<std::string> Files_Left(const Wait& w) {
-    return w.without_colour_file ? std::vector<std::string>{"example.mnu"} : Untouched;
-}
 
 TEST(FaultMatrix, AQuitSignalAtEveryWaitEndsWith0AndWritesNothing) {
     struct Quit {
@@ -126,7 +134,7 @@ TEST(FaultMatrix, AQuitSignalAtEveryWaitEndsWith0AndWritesNothing) {
         for (const Quit& q : quits) {
             SCOPED_TRACE(q.name + " at " + w.name);
             WorkFolder folder;
-            if (w.without_colour_file) fs::remove(folder.path() / "ZORBEL.VID");
+            w.prepare(folder);
             ZorbelTerminal t(folder, w.options);
             if (!Reach(t, w)) continue;
             const std::int64_t sent = pty::now_us();
@@ -134,8 +142,8 @@ TEST(FaultMatrix, AQuitSignalAtEveryWaitEndsWith0AndWritesNothing) {
             else ::kill(t.process.pid, q.signal);
             Expect_Ended(t, 0);
             EXPECT_LT(pty::now_us() - sent, 1000000) << "ended at once";
-            EXPECT_EQ(Entries(folder.path()), Files_Left(w)) << "no ZORBEL.HST, no temporary file";
-            if (!w.without_colour_file) {
+            EXPECT_EQ(Entries(folder.path()), w.left) << "no ZORBEL.HST, no temporary file";
+            if (folder.exists("ZORBEL.VID")) {
                 EXPECT_EQ(folder.read("ZORBEL.VID"), vid);
             }
         }
@@ -147,7 +155,7 @@ TEST(FaultMatrix, TheTerminalGoneAtEveryWaitEndsWith0AndWritesNothing) {
     for (const Wait& w : Waits()) {
         SCOPED_TRACE(w.name);
         WorkFolder folder;
-        if (w.without_colour_file) fs::remove(folder.path() / "ZORBEL.VID");
+        w.prepare(folder);
         ZorbelTerminal t(folder, w.options);
         if (!Reach(t, w)) continue;
         const std::int64_t closed = pty::now_us();
@@ -156,7 +164,7 @@ TEST(FaultMatrix, TheTerminalGoneAtEveryWaitEndsWith0AndWritesNothing) {
         EXPECT_LT(pty::now_us() - closed, 2000000);
         ASSERT_TRUE(WIFEXITED(t.process.wait_status)) << "ended by signal " << WTERMSIG(t.process.wait_status);
         EXPECT_EQ(t.status(), 0);
-        EXPECT_EQ(Entries(folder.path()), Files_Left(w)) << "no ZORBEL.HST, no temporary file";
+        EXPECT_EQ(Entries(folder.path()), w.left) << "no ZORBEL.HST, no temporary file";
     }
 }
 
