@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,9 +191,9 @@ void Plant_Link(const fs::path& path, const fs::path& target) {
     ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0) << std::strerror(errno);
 }
 
-// ZORBEL.HST planted as something else; then a job is chosen. Unreadable
-// is a case root can read: zorbel runs as nobody (setpriv), the folder
-// open to it, the file root's with mode 000.
+// ZORBEL.HST planted as something else; then a job is chosen. Root reads
+// a file of mode 000, so for that row zorbel runs as nobody (setpriv), the
+// folder open to it and the file root's.
 TEST(FaultMatrix, HistoryFileThatIsNotAPlainFile) {
     const std::string kept = "a file elsewhere, never written through\n";
     const std::vector<std::string> as_nobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
