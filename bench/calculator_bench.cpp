@@ -8,10 +8,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,9 +17,6 @@
 
 namespace {
 
-// The default colours, as examples/ZORBEL.VID.
-constexpr char kVideoFile[] = "\x17\x1F\x5F\x00\x10\x20\x30\x40\x50\x60\x70\xF0\x10\x00";
-constexpr char kMenu[] = "@$MAIN:Blue\r\n1:WordPerfect\r\n2:Lotus 1-2-3\r\n";
 constexpr std::string_view kF1 = "\x1bOP", kF2 = "\x1bOQ", kUp = "\x1bOA", kDown = "\x1bOB";
 
 }  // namespace
@@ -32,13 +27,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string zorbel = std::filesystem::absolute(argv[1]).string();
-    int runs = 15;
-    for (int i = 2; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    char work[] = "/tmp/calculator_bench.XXXXXX";
-    if (!mkdtemp(work)) return 1;
-    std::ofstream(std::string(work) + "/ZORBEL.VID", std::ios::binary).write(kVideoFile, sizeof kVideoFile - 1);
-    std::ofstream(std::string(work) + "/menu.mnu", std::ios::binary) << kMenu;
+    const int runs = need::runs_option(argc, argv, 2);
+    const std::string work = need::bench_folder("calculator_bench");
+    if (work.empty()) return 1;
 
     pty::Options options;
     options.argv = {zorbel, "menu.mnu"};

@@ -1,8 +1,11 @@
 #include "bench/frame_need.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace need {
@@ -108,6 +111,27 @@ std::size_t key(pty::Process& p, Screen_Watch& w, std::string_view key, std::siz
         w.cells = std::move(now);
     }
     return bytes;
+}
+
+int runs_option(int argc, char** argv, int first) {
+    int runs = 15;
+    for (int i = first; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    return runs;
+}
+
+void write_default_colours(const std::string& path) {
+    static constexpr char colours[] = "\x17\x1F\x5F\x00\x10\x20\x30\x40\x50\x60\x70\xF0\x10\x00";
+    std::ofstream(path, std::ios::binary).write(colours, sizeof colours - 1);
+}
+
+std::string bench_folder(const char* name) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + ".XXXXXX";
+    if (!mkdtemp(folder.data())) return {};
+    write_default_colours(folder + "/ZORBEL.VID");
+    std::ofstream(folder + "/menu.mnu", std::ios::binary) << "@$MAIN:Blue\r\n1:WordPerfect\r\n2:Lotus 1-2-3\r\n";
+    return folder;
 }
 
 double median(std::vector<double> v) {

@@ -9,6 +9,7 @@
 // caused.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,14 @@ void settle(pty::Process& p, Screen_Watch& w);
 std::size_t key(pty::Process& p, Screen_Watch& w, std::string_view key, std::size_t& least);
 
 double median(std::vector<double> v);
+
+// --runs N among the arguments from first on; 15 without it.
+int runs_option(int argc, char** argv, int first);
+// A fresh folder under TMPDIR holding a small menu (menu.mnu) and the
+// default colours (ZORBEL.VID); empty when it cannot be made.
+std::string bench_folder(const char* name);
+// The default colours, as examples/ZORBEL.VID, written to path.
+void write_default_colours(const std::string& path);
 
 struct Figure {
     std::vector<double> sent, least;

@@ -7,19 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/frame_need.h"
 
 namespace {
-
-// The default colours, as examples/ZORBEL.VID.
-constexpr char kVideoFile[] = "\x17\x1F\x5F\x00\x10\x20\x30\x40\x50\x60\x70\xF0\x10\x00";
-constexpr char kMenu[] = "@$MAIN:Blue\r\n1:WordPerfect\r\n2:Lotus 1-2-3\r\n";
 
 pty::Options hue_options(const std::string& program, const std::string& argument, const std::string& work) {
     pty::Options options;
@@ -52,14 +46,10 @@ int main(int argc, char** argv) {
     }
     const std::string huepatch = std::filesystem::absolute(argv[1]).string();
     const std::string zorbel = std::filesystem::absolute(argv[2]).string();
-    int runs = 15;
-    for (int i = 3; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    char work[] = "/tmp/huepatch_bench.XXXXXX";
-    if (!mkdtemp(work)) return 1;
-    const std::string vid = std::string(work) + "/ZORBEL.VID";
-    std::ofstream(vid, std::ios::binary).write(kVideoFile, sizeof kVideoFile - 1);
-    std::ofstream(std::string(work) + "/menu.mnu", std::ios::binary) << kMenu;
+    const int runs = need::runs_option(argc, argv, 3);
+    const std::string work = need::bench_folder("huepatch_bench");
+    if (work.empty()) return 1;
+    const std::string vid = work + "/ZORBEL.VID";
 
     const pty::Options hue = hue_options(huepatch, "ZORBEL.VID", work);
     const pty::Options menu = hue_options(zorbel, "menu.mnu", work);
@@ -68,7 +58,7 @@ int main(int argc, char** argv) {
         hue_ms.push_back(hue_first_frame_ms(hue, {"Editing video file", "<F1>   - HELP"}));
         menu_ms.push_back(hue_first_frame_ms(menu, {"<F2> Calc", "Lotus 1-2-3"}));
         // huepatch never ran to its end: the file stays as it was.
-        std::ofstream(vid, std::ios::binary).write(kVideoFile, sizeof kVideoFile - 1);
+        need::write_default_colours(vid);
     }
     if (std::count(hue_ms.begin(), hue_ms.end(), -1.0) || std::count(menu_ms.begin(), menu_ms.end(), -1.0)) {
         std::fprintf(stderr, "a first frame never came\n");

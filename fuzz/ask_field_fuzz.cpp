@@ -1,6 +1,6 @@
 // Ask_Field with any field specification, prompt, place and preset value,
 // in either library generation, and a key stream. The input: a flags byte,
-// column, row and attribute bytes, then the specification, the prompt and
+// column, row and attribute bytes, then the field text, the prompt and
 // the value each ended by a line feed, then the keys (fuzz_support.h).
 //
 // Properties: each question ends on Enter or Esc (a pause on any key),

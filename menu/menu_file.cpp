@@ -98,9 +98,11 @@ std::uint8_t Header_Colour(std::string_view line) {
     Exit_Program(0);
 }
 
-void Load_Menu(std::string_view bytes) {
+void Load_Menu(std::string_view bytes) { Load_Menu_Text(std::string(bytes)); }
+
+void Load_Menu_Text(std::string text) {
     Clear_Menu();
-    Menu_Text.assign(bytes);
+    Menu_Text = std::move(text);
     Menu_Items.reserve(menu_lines_at_most(Menu_Text));
     Line_Stream stream{Menu_Text};
     for (;;) {

@@ -54,6 +54,8 @@ extern std::vector<Menu_Header> Menu_Tree;
 std::uint8_t Header_Colour(std::string_view line);
 // Builds Menu_Tree from the menu file's bytes.
 void Load_Menu(std::string_view bytes);
+// The same, keeping the text it is given rather than a copy of it.
+void Load_Menu_Text(std::string text);
 // Forgets the loaded menu, its text included.
 void Clear_Menu();
 // The first section of that name, or null.

@@ -62,12 +62,11 @@ int Zorbel_Main(int argc, const char* const* argv) {
         zorbel_refuse_file("Menu file " + name + " is larger than 4 MB.\n", false);
     if (read != File_Result::Ok) zorbel_refuse_file("Unable to open menu file " + name + ".\n", true);
     try {
-        Load_Menu(bytes);
+        Load_Menu_Text(std::move(bytes));
     } catch (const std::bad_alloc&) {
         Clear_Menu();
         zorbel_refuse_file("Error - not enough memory to load menu.", false);
     }
-    bytes = std::string();
     Title_Screen();
     if (File_Exists(History_File_Name)) Replaying = 1;
     if (!Menu_Tree.empty()) Show_Menu(Menu_Tree.front(), Menu_Tree.front());

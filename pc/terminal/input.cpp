@@ -23,7 +23,6 @@ std::string g_pending;               // bytes read, not yet decoded
 std::deque<std::uint16_t> g_keys;    // decoded words, oldest first
 std::int64_t g_esc_deadline_us = -1; // set while a partial sequence waits
 bool g_pasting = false;              // inside a bracketed paste
-constexpr std::uint16_t kEscWord = 0x011B;
 
 // Moves every complete key out of the pending bytes.
 void input_decode(std::int64_t now_us) {

@@ -9,7 +9,6 @@ namespace pc::terminal {
 namespace {
 
 constexpr char kEsc = '\x1b';
-constexpr std::uint16_t kEscWord = 0x011B;
 constexpr std::uint16_t kBackspaceWord = 0x0E08;
 constexpr std::uint16_t kCtrlBackspaceWord = 0x0E7F;
 constexpr std::uint16_t kEnterWord = 0x1C0D;

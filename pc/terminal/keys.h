@@ -19,6 +19,9 @@ enum class KeyStatus {
     PasteEnd,
 };
 
+// The BIOS word of Esc.
+constexpr std::uint16_t kEscWord = 0x011B;
+
 struct KeyResult {
     KeyStatus status;
     std::uint16_t word;
