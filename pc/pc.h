@@ -49,6 +49,23 @@ void idle_hint(int ms);
 // 16h/0: presents the screen, waits for a key and removes it.
 std::uint16_t key_read();
 
+// ---- Mouse (the driver beside the keyboard) -------------------------------
+// A mouse event comes through the keyboard services as this word, which no
+// key makes (scan code FFh); key_read() takes its event into mouse_event().
+constexpr std::uint16_t kMouseWord = 0xFF00;
+// Two presses of one button on one row this close together are a double press.
+constexpr std::int64_t kDoublePressUs = 400000;
+enum class MouseAction : std::uint8_t { Press, Release, WheelUp, WheelDown };
+struct MouseEvent {
+    int column = 0, row = 0;          // cell of the 80x25 screen, 0-based
+    int button = 0;                   // 0 left, 1 middle, 2 right
+    MouseAction action = MouseAction::Press;
+    bool double_press = false;        // set by the driver, not the backend
+    std::int64_t at_us = 0;           // monotonic arrival time
+};
+// The event of the mouse word key_read() returned last.
+const MouseEvent& mouse_event();
+
 // ---- Clock --------------------------------------------------------------
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;   // BIOS count at midnight
 std::uint32_t ticks();                 // 0040:006C, since local midnight
@@ -148,6 +165,8 @@ struct Backend {
     // Waits at most wait_ms for a key word; false when none came.
     bool (*key_peek)(std::uint16_t& word, int wait_ms) = nullptr;
     void (*key_pop)() = nullptr;        // removes the word key_peek gave
+    // The event of the kMouseWord key_peek gave, before it is popped.
+    bool (*mouse_peek)(MouseEvent& event) = nullptr;
     std::int64_t (*monotonic_us)() = nullptr;
     std::int64_t (*local_us)() = nullptr;   // microseconds since 1970, local time
     void (*sleep_us)(std::int64_t us) = nullptr;

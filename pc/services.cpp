@@ -22,6 +22,10 @@ constexpr std::int64_t kIdleStepUs = 250000;
 int g_idle_hint_ms = -1;             // -1: none given
 constexpr int kIdleHintMaxMs = 60000;
 
+MouseEvent g_mouse{};                 // the event key_read() took last
+MouseEvent g_last_press{};            // for telling double presses
+bool g_pressed_before = false;
+
 constexpr std::int64_t kUsPerTickNum = 65536LL * 1000000LL;  // / 1193180
 
 std::int64_t services_local_us() {
@@ -43,6 +47,22 @@ void services_tty_scroll() {
         v[i] = ' ';
         v[i + 1] = 0x07;
     }
+}
+
+// Takes the event of the mouse word at the head of the queue, as the
+// driver saw it: a press soon after a press of the same button on the same
+// row is a double press (a third one starts over).
+void services_take_mouse() {
+    MouseEvent event{};
+    if (!g_backend.mouse_peek || !g_backend.mouse_peek(event)) return;
+    if (event.action == MouseAction::Press) {
+        event.double_press = g_pressed_before && !g_last_press.double_press &&
+                             g_last_press.button == event.button && g_last_press.row == event.row &&
+                             event.at_us - g_last_press.at_us <= kDoublePressUs;
+        g_last_press = event;
+        g_pressed_before = true;
+    }
+    g_mouse = event;
 }
 
 // BIOS teletype: CR, LF, BS and BEL act; everything else is a glyph that
@@ -78,6 +98,9 @@ void install_backend(const Backend& backend) {
     g_backend = backend;
     g_idle_polling = false;
     g_idle_hint_ms = -1;
+    g_mouse = {};
+    g_last_press = {};
+    g_pressed_before = false;
 }
 
 const Backend& backend() { return g_backend; }
@@ -114,10 +137,13 @@ std::uint16_t key_read() {
     std::uint16_t word = 0;
     for (;;) {
         if (!g_backend.key_peek(word, 60000)) continue;
+        if (word == kMouseWord) services_take_mouse();
         if (g_backend.key_pop) g_backend.key_pop();
         if (word != 0) return word;  // the empty Ctrl-Break word is dropped
     }
 }
+
+const MouseEvent& mouse_event() { return g_mouse; }
 
 std::int64_t monotonic_us() {
     if (g_backend.monotonic_us) return g_backend.monotonic_us();

@@ -5,9 +5,29 @@
 #include "screen/generation.h"
 
 std::int16_t Last_Key = 0;
+Mouse_Event Last_Mouse{};
 std::int16_t (*Pending_Key_Hook)() = nullptr;
 void (*Idle_Hook)() = nullptr;
 bool (*Key_Filter_Hook)() = nullptr;
+
+static bool g_mouse_wanted = false;
+
+Mouse_Wanted::Mouse_Wanted(bool on) : saved_(g_mouse_wanted) { g_mouse_wanted = on; }
+Mouse_Wanted::~Mouse_Wanted() { g_mouse_wanted = saved_; }
+
+static_assert(static_cast<int>(Mouse_Action::Wheel_Down) == static_cast<int>(pc::MouseAction::WheelDown),
+              "the two mouse action lists go in one order");
+
+static Mouse_Event keyboard_mouse_event() {
+    const pc::MouseEvent& e = pc::mouse_event();
+    Mouse_Event event;
+    event.Column = e.column + 1;
+    event.Row = e.row + 1;
+    event.Button = e.button;
+    event.Action = static_cast<Mouse_Action>(e.action);
+    event.Double = e.double_press;
+    return event;
+}
 
 static std::int16_t keyboard_code(std::uint16_t word) {
     const std::uint8_t character = static_cast<std::uint8_t>(word & 0xFF);
@@ -15,11 +35,22 @@ static std::int16_t keyboard_code(std::uint16_t word) {
     return static_cast<std::int16_t>(-(word >> 8));
 }
 
-std::int16_t Read_Key() { return keyboard_code(pc::key_read()); }
+std::int16_t Read_Key() {
+    for (;;) {
+        std::int16_t key = keyboard_code(pc::key_read());
+        if (key != Key_Mouse) return key;
+        Last_Mouse = keyboard_mouse_event();
+        if (g_mouse_wanted) return key;
+    }
+}
 
 std::int16_t Key_Ready() {
     std::uint16_t word = 0;
-    return pc::key_test(word) ? keyboard_code(word) : 0;
+    while (pc::key_test(word)) {
+        if (word != pc::kMouseWord || g_mouse_wanted) return keyboard_code(word);
+        pc::key_read();   // an event nobody here wants goes as if it never came
+    }
+    return 0;
 }
 
 void Idle_Wake_Within(int ms) { pc::idle_hint(ms); }
@@ -42,6 +73,8 @@ std::int16_t Get_Key() {
 
 void Reset_Keyboard() {
     Last_Key = 0;
+    Last_Mouse = {};
+    g_mouse_wanted = false;
     Pending_Key_Hook = nullptr;
     Idle_Hook = nullptr;
     Key_Filter_Hook = nullptr;

@@ -24,9 +24,36 @@ enum Key_Code : std::int16_t {
     Key_PgDn = -81,
     Key_Ins = -82,
     Key_Del = -83,
+    Key_Mouse = -255,   // a mouse event, held in Last_Mouse; no key makes it
 };
 
 extern std::int16_t Last_Key;
+
+// The mouse, as a driver of the PC's day gave it: events come through the
+// key readers as Key_Mouse, only while a routine that acts on them reads
+// keys; everywhere else they pass unseen, so a click never ends a wait that
+// keys end, nor becomes another key.
+enum class Mouse_Action : std::uint8_t { Press, Release, Wheel_Up, Wheel_Down };
+struct Mouse_Event {
+    int Column = 0, Row = 0;   // 1-based cell of the 80x25 screen
+    int Button = 0;            // 0 left, 1 middle, 2 right
+    Mouse_Action Action = Mouse_Action::Press;
+    bool Double = false;       // a second press of the button on the row within 400 ms
+};
+extern Mouse_Event Last_Mouse;   // the event of the last Key_Mouse read
+
+// While one lives, the key readers hand mouse events on (on = true) or
+// pass over them (on = false, for a routine inside one that wants them).
+class Mouse_Wanted {
+public:
+    explicit Mouse_Wanted(bool on = true);
+    ~Mouse_Wanted();
+    Mouse_Wanted(const Mouse_Wanted&) = delete;
+    Mouse_Wanted& operator=(const Mouse_Wanted&) = delete;
+
+private:
+    bool saved_;
+};
 
 // Hooks, bound once by each program's main; null means the library default.
 extern std::int16_t (*Pending_Key_Hook)();

@@ -22,6 +22,7 @@ namespace {
 struct ScriptItem {
     std::uint16_t word;
     std::int64_t idle_us;      // idle time before it is available
+    MouseEvent mouse{};        // when word is kMouseWord
 };
 
 Options g_options;
@@ -127,6 +128,13 @@ bool scripted_key_peek(std::uint16_t& word, int wait_ms) {
     return true;
 }
 
+bool scripted_mouse_peek(MouseEvent& event) {
+    if (g_keys.empty() || g_keys.front().word != kMouseWord) return false;
+    event = g_keys.front().mouse;
+    event.at_us = g_now_us;
+    return true;
+}
+
 void scripted_key_pop() {
     if (g_keys.empty()) return;
     g_keys.pop_front();
@@ -213,6 +221,7 @@ void start(const Options& options) {
     b.present = scripted_present;
     b.key_peek = scripted_key_peek;
     b.key_pop = scripted_key_pop;
+    b.mouse_peek = scripted_mouse_peek;
     b.monotonic_us = scripted_monotonic_us;
     b.local_us = scripted_local_us;
     b.sleep_us = scripted_sleep_us;
@@ -246,6 +255,18 @@ void push_text(std::string_view text) {
     for (char c : text) push_key(static_cast<std::uint8_t>(c));
 }
 void push_word(std::uint16_t bios_word) { g_keys.push_back({bios_word, 0}); }
+void push_mouse(MouseAction action, int column, int row, int button) {
+    MouseEvent event{};
+    event.action = action;
+    event.column = column - 1;
+    event.row = row - 1;
+    event.button = button;
+    g_keys.push_back({kMouseWord, 0, event});
+}
+void push_click(int column, int row) {
+    push_mouse(MouseAction::Press, column, row);
+    push_mouse(MouseAction::Release, column, row);
+}
 void push_idle(int ms) {
     // An idle span is carried by the next key pushed; a span with no key
     // after it is a word 0 that is dropped when read.

@@ -42,6 +42,10 @@ void push_key(int code);
 void push_keys(std::initializer_list<int> codes);
 void push_text(std::string_view text);        // each byte a key
 void push_word(std::uint16_t bios_word);      // a raw keyboard word
+// A mouse event at a 1-based cell; it arrives when the program reads it.
+void push_mouse(MouseAction action, int column, int row, int button = 0);
+// A press and release of the left button there.
+void push_click(int column, int row);
 // The next key becomes available only after this much idle virtual time,
 // counted from when it reaches the head of the queue.
 void push_idle(int ms);
