@@ -106,6 +106,7 @@ void start() {
     if (!tty_enter_raw()) backend_fail("cannot set the modes of the terminal (TERM='" + g_caps.term + "')");
     g_console_speaker = ioctl(tty_fd(), KIOCSOUND, 0UL) == 0;
     presenter_start();
+    input_start();
 
     Backend b;
     bool mono = g_caps.depth == ColourDepth::Mono;

@@ -93,6 +93,10 @@ protected:
         }
         return bin;
     }
+    // The calculator closes (a lone Esc is known only after its deadline).
+    bool Closes() {
+        return t->wait_for([&] { return t->vt.text().find("Esc - Exit") == std::string::npos; }, 3000);
+    }
     // Row 25 holds no prompt and no message (the idle clock may be there).
     bool Quiet_Message_Line() {
         const std::string row = Row(24);
@@ -103,8 +107,8 @@ protected:
     // Esc from the calculator, Esc from the main menu: status 0 by exit,
     // not by a signal.
     void Leave_Normally() {
-        Keys("\x1b");
-        EXPECT_FALSE(Shows("Esc - Exit")) << t->screen();
+        t->send("\x1b");
+        EXPECT_TRUE(Closes()) << t->screen();
         t->send("\x1b");
         ASSERT_TRUE(t->wait_exit(10000)) << t->screen();
         EXPECT_TRUE(WIFEXITED(t->process.wait_status)) << "ended by signal " << WTERMSIG(t->process.wait_status);
@@ -134,6 +138,62 @@ TEST_F(CalculatorTerminalTest, F2OpensTheCalculatorAndEscGivesTheMenuBack) {
     EXPECT_NE(Row(5).find(Tape_Text(3, " =")), std::string::npos) << t->vt.text();
     Keys("\x1b");
     for (int row = 0; row < 24; ++row) EXPECT_EQ(Row(row), menu[static_cast<std::size_t>(row)]) << "row " << row + 1;
+}
+
+// Keys typed during a key's flash keep their identity: "5", then Esc 5 ms
+// later and "7" 40 ms after the Esc (both while "5" flashes for 50 ms), are
+// three keys, and the Esc closes the calculator. Read together after the
+// flash they were once Alt+7, and the calculator stayed open.
+TEST_F(CalculatorTerminalTest, EscTypedDuringAFlashClosesTheCalculator) {
+    Start({});
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    t->read_until_quiet(200);
+    t->send("5");
+    t->settle(5);
+    t->send("\x1b");
+    t->settle(40);
+    t->send("7");
+    ASSERT_TRUE(Closes()) << t->vt.text();
+    EXPECT_TRUE(Shows("<F2> Calc")) << t->vt.text();
+    t->send("\x1b");
+    ASSERT_TRUE(t->wait_exit(10000)) << t->screen();
+    EXPECT_EQ(t->status(), 0);
+}
+
+// An arrow whose bytes come 40 ms apart (a slow link) is an arrow when
+// ESCDELAY allows for it: the calculator stays open.
+TEST_F(CalculatorTerminalTest, ASlowArrowIsAnArrowWithinEscdelay) {
+    Start({"ESCDELAY=200"});
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    t->send("\x1b");
+    t->settle(40);
+    t->send("[A");
+    t->read_until_quiet(400);
+    EXPECT_TRUE(Shows("Esc - Exit")) << t->vt.text();
+    Leave_Normally();
+}
+
+// Without ESCDELAY, the Esc of an arrow 100 ms late is taken alone (the
+// calculator closes) but the rest is dropped, never typed; the deadline
+// then covers such a gap, so the next slow arrow is an arrow.
+TEST_F(CalculatorTerminalTest, ASlowArrowsRestIsDroppedAndTheNextIsAnArrow) {
+    Start({});
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    t->send("\x1b");
+    t->settle(100);
+    t->send("[A");
+    ASSERT_TRUE(Closes()) << t->vt.text();
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    t->send("\x1b");
+    t->settle(40);
+    t->send("[B");
+    t->read_until_quiet(400);
+    EXPECT_TRUE(Shows("Esc - Exit")) << t->vt.text();
+    Leave_Normally();
 }
 
 // The date as date mode writes it and the calendar's title, for a number

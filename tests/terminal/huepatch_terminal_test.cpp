@@ -86,6 +86,23 @@ TEST(HuepatchTerminal, EditsOneColourAndZorbelThenShowsIt) {
     EXPECT_EQ(Menu_Background(folder), 2) << "green, as a terminal numbers it";
 }
 
+// Keys typed while the program pauses keep their identity: Esc, then Enter
+// 150 ms later, both during the one-second notice, are two keys (not
+// Alt+Enter, as they were when both were read after the pause): Esc leaves
+// the editor and Enter answers the snow question, which writes the file.
+TEST(HuepatchTerminal, EscAndEnterTypedDuringTheNoticeBothAct) {
+    WorkFolder folder;
+    ZorbelTerminal t(folder, Huepatch({"NEW.VID"}));
+    ASSERT_TRUE(t.wait_text("Could not find NEW.VID")) << t.screen();
+    t.send(Esc);
+    t.settle(150);
+    t.send("\r");
+    ASSERT_TRUE(t.wait_exit(5000)) << t.screen();
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_EQ(folder.read("NEW.VID").size(), 14u);
+    expect_modes_restored(t.process);
+}
+
 TEST(HuepatchTerminal, WrongArgumentCountPrintsPlainlyAnywhere) {
     struct Case {
         const char* name;
