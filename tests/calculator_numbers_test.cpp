@@ -49,7 +49,7 @@ std::optional<std::string> oracle_text(std::int64_t units, int decimals) {
 
 // How the second number reaches the first.
 enum class Via {
-    Entry,      // no second number: the first is typed, then +
+    Entry,      // no second number: the first is typed, then `refused`
     Equals,     // a, the operator, b, =
     Subtotal,   // a, the operator, b, S
     Memory,     // a M+, clear entry, b M+ or M-, MR
@@ -61,6 +61,7 @@ struct Case {
     char op;        // '+', '-' or (at F0) '*'
     std::string b;
     Via via;
+    std::string refused = "";   // typed after an entry: one character too many
 };
 
 TEST_F(CalculatorTest, NumbersAreKeptAsTyped) {
@@ -70,10 +71,13 @@ TEST_F(CalculatorTest, NumbersAreKeptAsTyped) {
         {2, "999999999999999.99", 0, "", Via::Entry},
         // Seen: 100000000000000000 at F0.
         {0, nines17, 0, "", Via::Entry},
-        // The largest entries of each width; below 2^60 at F0.
-        {0, nines18, 0, "", Via::Entry},
-        {1, "9999999999999999.9", 0, "", Via::Entry},
-        {9, "99999999.999999999", 0, "", Via::Entry},
+        // The largest entries of each width (below 2^60 at F0); the 19th
+        // character is refused.
+        {0, nines18, 0, "", Via::Entry, "9"},
+        {0, nines18, 0, "", Via::Entry, ".9"},
+        {1, "9999999999999999.9", 0, "", Via::Entry, "9"},
+        {2, "999999999999999.99", 0, "", Via::Entry, "9"},
+        {9, "99999999.999999999", 0, "", Via::Entry, "9"},
         {5, "999999999999.99999", 0, "", Via::Entry},
         // These two held with doubles too.
         {2, "123456789012345.67", '-', "0.01", Via::Equals},
@@ -104,7 +108,7 @@ TEST_F(CalculatorTest, NumbersAreKeptAsTyped) {
         {0, "999999999", '*', "999999999", Via::Equals},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("F" + std::to_string(c.decimals) + " " + c.a + " " +
+        SCOPED_TRACE("F" + std::to_string(c.decimals) + " " + c.a + c.refused + " " +
                      (c.op ? std::string(1, c.op) : "") + " " + c.b);
         const std::int64_t a = oracle_units(c.a, c.decimals);
         const std::int64_t b = oracle_units(c.b, c.decimals);
@@ -118,7 +122,7 @@ TEST_F(CalculatorTest, NumbersAreKeptAsTyped) {
 
         std::string keys = "f" + std::to_string(c.decimals) + c.a;
         switch (c.via) {
-        case Via::Entry: keys += "+"; break;
+        case Via::Entry: keys += c.refused; break;
         case Via::Equals: keys += mark + c.b + "="; break;
         case Via::Subtotal: keys += mark + c.b + "S"; break;
         case Via::Memory: keys += "M+E" + c.b + "M" + mark + "MR"; break;
@@ -132,7 +136,7 @@ TEST_F(CalculatorTest, NumbersAreKeptAsTyped) {
         const std::string first = *oracle_text(a, c.decimals), second = *oracle_text(b, c.decimals);
         const std::string total = shown ? *shown + "   " : zero + " E ";
         switch (c.via) {
-        case Via::Entry: tape = {first + "  +"}; break;
+        case Via::Entry: break;
         case Via::Equals: tape = {first + "  " + mark, second + "  =", total, Blank_Line()}; break;
         case Via::Subtotal: tape = {first + "  " + mark, second + "  S", total}; break;
         case Via::Memory:
