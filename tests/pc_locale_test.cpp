@@ -1,7 +1,9 @@
 // File names fold case as DOS does, in every locale: A to Z and a to z,
 // nothing else. Checked under Turkish locales (where the lower case of "I"
 // is the dotless "ı"), made by localedef into a folder of the test's own
-// that LOCPATH names; nothing is installed.
+// that LOCPATH names; nothing is installed. (AddressSanitizer replaces the C
+// library's strcasecmp with an ASCII-only one, so a lookup through it fails
+// here only in the plain builds: tools/test --release and --clang.)
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
