@@ -25,11 +25,14 @@ struct Help_Line {
 };
 
 // The current directory first; a name without a folder then falls back to
-// where the help file is installed.
+// where the help file is installed. Its name is fixed, so no script hands
+// it a pipe: what is not a regular file (a FIFO with no writer would wait
+// for ever) counts as missing.
 File_Result help_read(std::string_view file_name, std::string& bytes) {
-    File_Result result = Read_Text_File(file_name, bytes, Help_File_Cap);
-    if (result == File_Result::Not_Found && file_name.find('/') == std::string_view::npos)
-        result = Read_Text_File(Help_Data_Folder + "/" + std::string(file_name), bytes, Help_File_Cap);
+    auto missing = [](File_Result r) { return r == File_Result::Not_Found || r == File_Result::Not_Regular; };
+    File_Result result = Read_Text_File(file_name, bytes, Help_File_Cap, true);
+    if (missing(result) && file_name.find('/') == std::string_view::npos)
+        result = Read_Text_File(Help_Data_Folder + "/" + std::string(file_name), bytes, Help_File_Cap, true);
     return result;
 }
 
@@ -52,6 +55,15 @@ void help_load(std::string_view bytes, std::vector<Help_Line>& lines) {
         lines.push_back({line});
         if (!more) break;
     }
+}
+
+// A failure the user can see: it stays on line 25 until a key, which is
+// not passed on (Last_Key keeps its value).
+void help_refuse(std::string_view text) {
+    const std::int16_t key = Last_Key;
+    Error_Message(text);
+    Get_Key();
+    Last_Key = key;
 }
 
 void help_view(std::string_view title, const std::vector<Help_Line>& lines) {
@@ -100,7 +112,7 @@ void Help_File(std::string_view file_name, std::string_view title) {
         }
         bytes = std::string();
         Show_Message("");
-        if (out_of_memory) Error_Message("Not enough memory to load file.");
+        if (out_of_memory) help_refuse("Not enough memory to load file.");
         else help_view(title, lines);
     }
     Restore_Screen(screen);

@@ -57,8 +57,11 @@ void backend_stdout(std::string_view bytes) {
     }
 }
 
+// The refusal to start, on standard error. It names TERM and the program as
+// it was called, both from outside: their control bytes are shown escaped.
 [[noreturn]] void backend_fail(const std::string& error) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    const std::string line = outside_text(program_invocation_short_name) + ": " + outside_text(error) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::_Exit(0);
 }
 
