@@ -104,6 +104,9 @@ bool input_drop_keys(bool& escape) {
     return true;
 }
 
+// ---- For the printer's waits (added beside the key waits) ----
+bool input_take_arrived() { return input_read(g_pending); }
+
 int input_deadline_ms() {
     if (g_esc_deadline_us < 0) return -1;
     return input_timeout_ms(g_esc_deadline_us, pc::monotonic_us());
