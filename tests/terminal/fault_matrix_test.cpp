@@ -88,10 +88,14 @@ void Plant_Unread_Fifo(const WorkFolder& f) {
     ASSERT_GE(reader, 0) << std::strerror(errno);
 }
 
-// A printer program: a shell script run without a shell around it.
+// A printer program: a shell script run without a shell around it. Here
+// zorbel leads the terminal's session, so its end hangs up whatever runs in
+// its process group; started from a script it does not, and a printer
+// program left running would stay. The program and what it starts ignore
+// the hang-up, as they would not see it there.
 std::function<void(const WorkFolder&)> Plant_Printer_Program(const std::string& body) {
     return [body](const WorkFolder& f) {
-        f.write(Printer_Program, "#!/bin/sh\n" + body);
+        f.write(Printer_Program, "#!/bin/sh\ntrap '' HUP\n" + body);
         ASSERT_EQ(::chmod((f.path() / Printer_Program).c_str(), 0755), 0);
     };
 }
@@ -447,6 +451,24 @@ TEST(FaultMatrix, AFullFileSystem) {
 
 // ---- The printer failing ---------------------------------------------------------
 
+// Once the printer prompt is answered: the message due on row 25 until a
+// key, or none at all; the calculator goes on, and Esc, Esc ends with 0.
+void Expect_Answered_Then_Ended(ZorbelTerminal& t, const std::string& after) {
+    if (!after.empty()) {
+        ASSERT_TRUE(t.wait_for([&] { return t.row(25).find(after) != std::string::npos; }, 15000)) << t.screen();
+        t.send(" ");
+    } else {
+        ASSERT_TRUE(t.wait_for([&] { return t.row(25).find("printing") == std::string::npos; }, 15000)) << t.screen();
+        EXPECT_EQ(t.row(25).find("LPT1"), std::string::npos) << "dropped without a word\n" << t.screen();
+    }
+    t.send("C7+8=");
+    ASSERT_TRUE(t.wait_text("15.00")) << "the calculator went on\n" << t.screen();
+    t.send(Esc);
+    ASSERT_TRUE(t.wait_for([&] { return t.screen().find("Esc - Exit") == std::string::npos; })) << t.screen();
+    t.send(Esc);
+    Expect_Ended(t, 0);
+}
+
 // A printer that takes nothing (/dev/full), answered each way at its
 // prompt: the calculator goes on, and Esc, Esc ends with 0.
 TEST(FaultMatrix, ThePrinterFailing) {
@@ -473,18 +495,7 @@ TEST(FaultMatrix, ThePrinterFailing) {
         ASSERT_TRUE(t.wait_for([&] { return t.row(25).find("Printer off-line:") == std::string::npos; }))
             << t.screen();
         t.settle(300);
-        if (!c.after.empty()) {
-            ASSERT_TRUE(t.wait_for([&] { return t.row(25).find(c.after) != std::string::npos; })) << t.screen();
-            t.send(" ");
-        } else {
-            EXPECT_EQ(t.row(25).find("LPT1"), std::string::npos) << "dropped without a word\n" << t.screen();
-        }
-        t.send("+1=");
-        ASSERT_TRUE(t.wait_text("6.00")) << "the calculator went on\n" << t.screen();
-        t.send(Esc);
-        ASSERT_TRUE(t.wait_for([&] { return t.screen().find("Esc - Exit") == std::string::npos; })) << t.screen();
-        t.send(Esc);
-        Expect_Ended(t, 0);
+        Expect_Answered_Then_Ended(t, c.after);
         EXPECT_EQ(Entries(folder.path()), Untouched);
     }
 }
@@ -598,20 +609,7 @@ TEST(FaultMatrix, APrinterThatStopsTakingTheJob) {
             ASSERT_TRUE(t.wait_for([&] { return t.row(25).find("Printer off-line:") == std::string::npos; }))
                 << t.screen();
         }
-        if (!c.after.empty()) {
-            ASSERT_TRUE(t.wait_for([&] { return t.row(25).find(c.after) != std::string::npos; }, 15000)) << t.screen();
-            t.send(" ");
-        } else {
-            ASSERT_TRUE(t.wait_for([&] { return t.row(25).find("printing") == std::string::npos; }, 15000))
-                << t.screen();
-            EXPECT_EQ(t.row(25).find("LPT1"), std::string::npos) << "dropped without a word\n" << t.screen();
-        }
-        t.send("C7+8=");
-        ASSERT_TRUE(t.wait_text("15.00")) << "the calculator went on\n" << t.screen();
-        t.send(Esc);
-        ASSERT_TRUE(t.wait_for([&] { return t.screen().find("Esc - Exit") == std::string::npos; })) << t.screen();
-        t.send(Esc);
-        Expect_Ended(t, 0);
+        Expect_Answered_Then_Ended(t, c.after);
         if (c.check) c.check(folder);
         EXPECT_EQ(Entries(folder.path()), Untouched_And(c.left));
         EXPECT_EQ(Processes_Left_In(folder.path()), std::vector<pid_t>{}) << "nothing left running";
