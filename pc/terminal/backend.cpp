@@ -89,6 +89,8 @@ void backend_handle_signals() {
 }
 
 void backend_exit(int status) {
+    // No print job outlives the program, nor is left half written.
+    printer_abandon_now();
     presenter_draw(false);
     if (g_console_speaker) ioctl(tty_fd(), KIOCSOUND, 0UL);
     tty_restore();

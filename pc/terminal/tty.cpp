@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "pc/terminal/printer.h"
+
 namespace pc::terminal {
 
 namespace {
@@ -79,6 +81,7 @@ void tty_set_handler(int signal, void (*handler)(int), int flags) {
 // A second quit signal means the program is not reaching a wait: leave now.
 void tty_on_quit(int signal) {
     if (g_quit) {
+        printer_abandon_now();
         tty_restore();
         _exit(0);
     }
@@ -127,6 +130,7 @@ void tty_on_stop(int) {
 
 // Only async-signal-safe steps, then the default action so the crash shows.
 void tty_on_crash(int signal) {
+    printer_abandon_now();
     tty_restore();
     tty_set_handler(signal, SIG_DFL, 0);
     raise(signal);
