@@ -40,10 +40,6 @@ void input_sleep_us(std::int64_t us);
 // Reads and drops whatever was typed while the program cannot use it,
 // telling whether Esc was among it; false when the terminal is gone.
 bool input_drop_keys(bool& escape);
-// For waits outside the key reader (the printer's): takes what the
-// terminal has into the pending input, decoded at the next key read; false
-// when the terminal is gone.
-bool input_take_arrived();
 // Milliseconds until a partial key sequence is taken as it stands; -1 when
 // none waits.
 int input_deadline_ms();

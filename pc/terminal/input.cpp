@@ -102,9 +102,6 @@ bool input_drop_keys(bool& escape) {
     return true;
 }
 
-// ---- For the printer's waits (added beside the key waits) ----
-bool input_take_arrived() { return input_read(g_pending); }
-
 int input_deadline_ms() {
     const std::int64_t now = pc::monotonic_us();
     const std::int64_t wake = decode_pending(g_input, now, g_caps.keys);

@@ -178,10 +178,10 @@ std::string printer_span_text(int ms) {
 // is kept for the keyboard, a quit signal or a lost terminal ends the
 // program here. True when fd is ready.
 bool printer_wait(int fd, short events, int timeout_ms) {
-    pollfd fds[3] = {{fd, events, 0}, {tty_fd(), POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
+    pollfd fds[3] = {{fd, events, 0}, input_poll_entry(), {tty_signal_fd(), POLLIN, 0}};
     if (::poll(fds, 3, std::max(timeout_ms, 0)) <= 0) return false;
     if (fds[2].revents) backend_handle_signals();
-    if (fds[1].revents && !input_take_arrived()) backend_exit(0);
+    if (fds[1].revents) input_take_pending();
     return fd >= 0 && fds[0].revents != 0;
 }
 
