@@ -21,8 +21,26 @@ constexpr std::int64_t kEscDeadlineUs = 25000;
 
 std::string g_pending;               // bytes read, not yet decoded
 std::deque<std::uint16_t> g_keys;    // decoded words, oldest first
+std::deque<MouseEvent> g_mice;       // the events of the kMouseWord words in g_keys
+int g_mouse_button = 0;              // the last button pressed, for X10 releases
 std::int64_t g_esc_deadline_us = -1; // set while a partial sequence waits
 bool g_pasting = false;              // inside a bracketed paste
+
+// A report on the screen's cells becomes a mouse word with its event;
+// one in the margins or past the screen is dropped.
+void input_mouse(const MouseReport& report, std::int64_t now_us) {
+    const Origin origin = presenter_origin();
+    MouseEvent event;
+    event.column = report.column - origin.left;
+    event.row = report.row - origin.top;
+    if (report.action == MouseAction::Press) g_mouse_button = report.button;
+    event.button = report.button < 0 ? g_mouse_button : report.button;
+    event.action = report.action;
+    event.at_us = now_us;
+    if (event.column < 0 || event.column >= kColumns || event.row < 0 || event.row >= kRows) return;
+    g_keys.push_back(kMouseWord);
+    g_mice.push_back(event);
+}
 
 // Moves every complete key out of the pending bytes.
 void input_decode(std::int64_t now_us) {
@@ -41,6 +59,7 @@ void input_decode(std::int64_t now_us) {
         g_esc_deadline_us = -1;
         g_pending.erase(0, r.consumed);
         if (r.status == KeyStatus::Complete) g_keys.push_back(r.word);
+        if (r.status == KeyStatus::Mouse) input_mouse(r.mouse, now_us);
         if (r.status == KeyStatus::PasteBegin || r.status == KeyStatus::PasteEnd)
             g_pasting = r.status == KeyStatus::PasteBegin;
     }
@@ -90,7 +109,15 @@ bool input_key_peek(std::uint16_t& word, int wait_ms) {
 }
 
 void input_key_pop() {
-    if (!g_keys.empty()) g_keys.pop_front();
+    if (g_keys.empty()) return;
+    if (g_keys.front() == kMouseWord) g_mice.pop_front();
+    g_keys.pop_front();
+}
+
+bool input_mouse_peek(MouseEvent& event) {
+    if (g_keys.empty() || g_keys.front() != kMouseWord) return false;
+    event = g_mice.front();
+    return true;
 }
 
 bool input_drop_keys(bool& escape) {
@@ -101,6 +128,7 @@ bool input_drop_keys(bool& escape) {
     for (std::uint16_t word : g_keys)
         if (word == kEscWord) escape = true;
     g_keys.clear();
+    g_mice.clear();
     return true;
 }
 
