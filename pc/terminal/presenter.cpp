@@ -161,6 +161,7 @@ void presenter_draw(bool may_wait) {
     if (!presenter_large_enough(columns, rows)) {
         if (!may_wait) return;
         presenter_wait_for_size();
+        presenter_large_enough(columns, rows);
     }
     std::span<const std::uint8_t> frame(video(), kScreenBytes);
     std::string out;
