@@ -250,10 +250,8 @@ void bench_place_figures(const Setup& s) {
     targets[1].options.rows = 60;
     std::vector<Startup> r = bench_startups(targets, s.runs);
     const double small = bench_median(r[0].ms), large = bench_median(r[1].ms);
-    std::printf("  centred in 200x60 vs 80x25: first frame %.2f ms vs %.2f ms (ratio %.2f), %zu bytes vs %zu;
-"
-                "    bytes per Down key %.0f vs %.0f
-",
+    std::printf("  centred in 200x60 vs 80x25: first frame %.2f ms vs %.2f ms (ratio %.2f), %zu bytes vs %zu;\n"
+                "    bytes per Down key %.0f vs %.0f\n",
                 large, small, large / small, bench_first_frame_bytes(targets[1]), bench_first_frame_bytes(targets[0]),
                 bench_bytes_per_down(targets[1]), bench_bytes_per_down(targets[0]));
     std::fflush(stdout);

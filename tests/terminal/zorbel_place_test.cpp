@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <string>
-#include <string_view>
 
 #include "tests/terminal/zorbel_fixture.h"
 
@@ -36,17 +35,6 @@ std::string margin_drawn(const ZorbelTerminal& t, int columns, int rows) {
                 return "terminal cell " + std::to_string(column) + "," + std::to_string(row);
         }
     return {};
-}
-
-// Where text first stands on the terminal, 0-based.
-bool find_cells(const VtScreen& vt, int columns, int rows, std::u32string_view text, int& column, int& row) {
-    for (row = 0; row < rows; ++row)
-        for (column = 0; column + static_cast<int>(text.size()) <= columns; ++column) {
-            std::size_t i = 0;
-            while (i < text.size() && vt.cell(column + static_cast<int>(i), row).ch == text[i]) ++i;
-            if (i == text.size()) return true;
-        }
-    return false;
 }
 
 // zorbel's main menu on an 80x25 terminal, as the picture to compare with.
@@ -89,8 +77,8 @@ TEST(ZorbelPlace, ALargerTerminalShowsTheScreenCentredWithBlankMargins) {
         EXPECT_EQ(margin_drawn(t, c.columns, c.rows), "") << t.screen();
         // The menu's window is where it is on 80x25, moved by the margins.
         int column = -1, row = -1, want_column = -1, want_row = -1;
-        ASSERT_TRUE(find_cells(reference.t.vt, 80, 25, U"Printer Utilites", want_column, want_row));
-        ASSERT_TRUE(find_cells(t.vt, c.columns, c.rows, U"Printer Utilites", column, row)) << t.screen();
+        ASSERT_TRUE(reference.t.vt.find(U"Printer Utilites", want_column, want_row));
+        ASSERT_TRUE(t.vt.find(U"Printer Utilites", column, row)) << t.screen();
         EXPECT_EQ(column, want_column + c.left);
         EXPECT_EQ(row, want_row + c.top);
     }
