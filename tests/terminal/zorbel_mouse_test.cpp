@@ -1,6 +1,9 @@
 // Mouse reporting as zorbel asks the terminal for it: on where the terminal
 // reports the mouse, off at the end and while stopped, never where the
 // user or the terminal says no.
+#include <signal.h>
+
+#include <cstring>
 #include <string>
 
 #include "tests/terminal/zorbel_fixture.h"
@@ -54,6 +57,21 @@ TEST(ZorbelMouse, ReportingIsOnWhereTheTerminalReportsTheMouseAndOffAtTheEnd) {
             EXPECT_EQ(t.count_output("\x1b[?1000"), 0u);
             EXPECT_EQ(t.count_output("\x1b[?1006"), 0u);
         }
+        expect_modes_restored(t.process);
+    }
+}
+
+// A quit signal and a crash give the terminal back without mouse reports
+// too: the crash through the reset bytes fixed before any handler ran.
+TEST(ZorbelMouse, QuitSignalsAndCrashesTurnReportingOff) {
+    for (int signal : {SIGTERM, SIGHUP, SIGSEGV}) {
+        SCOPED_TRACE(strsignal(signal));
+        WorkFolder folder;
+        ZorbelTerminal t(folder, {.arguments = {"example.mnu"}, .columns = 120, .rows = 40});
+        ASSERT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
+        ::kill(t.process.pid, signal);
+        ASSERT_TRUE(t.wait_exit(5000)) << t.screen();
+        expect_set_then_reset(t.process.output);
         expect_modes_restored(t.process);
     }
 }
