@@ -120,12 +120,7 @@ TEST(ZorbelPlace, AtTheEndThePromptIsAtTheTopLeftOrBelowTheScreenAfterASignal) {
         ASSERT_TRUE(t.wait_exit(5000)) << t.screen();
         EXPECT_EQ(t.status(), 0);
         EXPECT_EQ(margin_drawn(t, 120, 40), "") << t.screen();   // the whole terminal is clear
-        int column = -1, row = -1;
-        t.vt.cursor(column, row);
-        EXPECT_EQ(column, 0);
-        EXPECT_EQ(row, 0);
-        EXPECT_TRUE(t.vt.cursor_visible());
-        expect_modes_restored(t.process);
+        expect_shell_at(t, 0, 0);
     }
     {
         SCOPED_TRACE("a quit signal");
@@ -139,11 +134,7 @@ TEST(ZorbelPlace, AtTheEndThePromptIsAtTheTopLeftOrBelowTheScreenAfterASignal) {
         EXPECT_EQ(t.status(), 0);
         // The screen stays where it was; the prompt's line is the one below it.
         EXPECT_NE(t.row(24).find("<Enter> Select"), std::string::npos) << t.screen();
-        int column = -1, row = -1;
-        t.vt.cursor(column, row);
-        EXPECT_EQ(column, 0);
-        EXPECT_EQ(row, 7 + 25);
-        expect_modes_restored(t.process);
+        expect_shell_at(t, 0, 7 + 25);
     }
 }
 
