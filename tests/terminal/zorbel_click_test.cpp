@@ -119,6 +119,29 @@ TEST_P(ZorbelClick, F2OnTheHintRowOpensTheCalculatorAndEscThereEnds) {
     EXPECT_EQ(t.status(), 0);
 }
 
+// Clicks on the calculator's pictured keys, each beside or above its label
+// but inside its frame, add as the keys do.
+TEST_P(ZorbelClick, SevenPlusEightEqualsClickedGives15) {
+    WorkFolder folder;
+    ZorbelTerminal t(folder, options());
+    ASSERT_TRUE(t.wait_text("<F2> Calc")) << t.screen();
+    t.send("\x1bOQ");   // F2
+    ASSERT_TRUE(t.wait_text("Esc - Exit")) << t.screen();
+    int seven_column = -1, seven_row = -1, eight_column = -1, eight_row = -1;
+    int plus_column = -1, plus_row = -1, equals_column = -1, equals_row = -1;
+    ASSERT_TRUE(t.vt.find(U"\u2502 7 \u2502", seven_column, seven_row)) << t.screen();
+    ASSERT_TRUE(t.vt.find(U"\u2502 8 \u2502", eight_column, eight_row)) << t.screen();
+    ASSERT_TRUE(t.vt.find(U"\u2502 + \u251c", plus_column, plus_row)) << t.screen();
+    ASSERT_TRUE(t.vt.find(U"\u2502 = \u2502", equals_column, equals_row)) << t.screen();
+    EXPECT_EQ(t.screen().find("15.00"), std::string::npos);
+    t.send(click_at(seven_column + 1, seven_row) + click_at(plus_column + 2, plus_row - 1) +
+           click_at(eight_column + 3, eight_row) + click_at(equals_column + 2, equals_row));
+    EXPECT_TRUE(t.wait_text("15.00")) << t.screen();
+    t.send("\x1b\x1b");
+    ASSERT_TRUE(t.wait_exit(5000)) << t.screen();
+    EXPECT_EQ(t.status(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, ZorbelClick, testing::Values(Size{80, 25}, Size{120, 40}),
                          [](const testing::TestParamInfo<Size>& param) {
                              return std::to_string(param.param.columns) + "x" + std::to_string(param.param.rows);
