@@ -111,11 +111,11 @@ TEST_F(SetupMouseTest, ClicksOffTheItemsLeaveThePointer) {
         {1, 1},                         // the frame
         {20, 24},                       // the colour bar
     };
-    for (auto [column, row] : cells) {
-        SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
+    for (const std::pair<int, int>& cell : cells) {
+        SCOPED_TRACE(std::to_string(cell.first) + "," + std::to_string(cell.second));
         Edit([&] {
             push_key(Key_Down);
-            push_click(column, row);
+            push_click(cell.first, cell.second);
         });
         EXPECT_EQ(Pointer(), std::make_pair(first.first, first.row + 1));
     }
