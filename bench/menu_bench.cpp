@@ -42,6 +42,9 @@ struct Target {
     std::string name;
     pty::Options options;
     std::vector<std::string> markers;
+    // The emulated screen the markers are looked for on, when not the
+    // terminal's size: one size for two targets makes the watch cost the same.
+    int watch_columns = 0, watch_rows = 0;
 };
 
 double bench_ms(std::int64_t us) { return static_cast<double>(us) / 1000.0; }
@@ -87,11 +90,13 @@ bool bench_on_screen(const VtScreen& vt, std::string_view text, int columns = 80
     return false;
 }
 
-// Feeds a terminal emulator only what arrived since the last call.
+// Feeds a terminal emulator of the target's size only what arrived since
+// the last call.
 class FrameWatch {
 public:
-    explicit FrameWatch(const std::vector<std::string>& markers, int columns = 80, int rows = 25)
-        : markers_(markers), columns_(columns), rows_(rows), vt_(columns, rows) {}
+    explicit FrameWatch(const Target& target)
+        : markers_(target.markers), columns_(target.watch_columns ? target.watch_columns : target.options.columns),
+          rows_(target.watch_rows ? target.watch_rows : target.options.rows), vt_(columns_, rows_) {}
     bool operator()(std::string_view output) {
         if (markers_.empty()) return output.size() >= kFrameFloorBytes;
         vt_.feed(output.substr(fed_));
@@ -118,7 +123,7 @@ void bench_settle(pty::Process& p, int quiet_ms = 150) {
 bool bench_calibrate(Target& t, const std::string& prefix, int count) {
     pty::Process p;
     if (!pty::spawn(p, t.options)) return false;
-    FrameWatch watch(t.markers);
+    FrameWatch watch(t);
     if (pty::time_to(p, std::ref(watch)) < 0) return false;
     bench_settle(p, 300);
     VtScreen vt(80, 25);
@@ -146,7 +151,7 @@ std::vector<Startup> bench_startups(const std::vector<Target>& targets, int runs
         for (std::size_t i = 0; i < targets.size(); ++i) {
             pty::Process p;
             if (!pty::spawn(p, targets[i].options)) continue;
-            FrameWatch watch(targets[i].markers, targets[i].options.columns, targets[i].options.rows);
+            FrameWatch watch(targets[i]);
             std::int64_t us = pty::time_to(p, std::ref(watch));
             if (us < 0) {
                 std::fprintf(stderr, "%s: no complete frame\n", targets[i].name.c_str());
@@ -208,7 +213,7 @@ void bench_startup_figures(const Setup& s) {
 double bench_bytes_per_down(const Target& t) {
     pty::Process p;
     if (!pty::spawn(p, t.options)) return -1;
-    FrameWatch watch(t.markers, t.options.columns, t.options.rows);
+    FrameWatch watch(t);
     if (pty::time_to(p, std::ref(watch)) < 0) return -1;
     bench_settle(p, 300);
     std::vector<double> down;
@@ -234,7 +239,7 @@ void bench_key_figures(const Setup& s) {
 std::size_t bench_first_frame_bytes(const Target& t) {
     pty::Process p;
     if (!pty::spawn(p, t.options)) return 0;
-    FrameWatch watch(t.markers, t.options.columns, t.options.rows);
+    FrameWatch watch(t);
     if (pty::time_to(p, std::ref(watch)) < 0) return 0;
     bench_settle(p, 300);
     return p.output.size();
@@ -244,6 +249,10 @@ std::size_t bench_first_frame_bytes(const Target& t) {
 void bench_place_figures(const Setup& s) {
     std::vector<Target> targets = {bench_menu_targets(s, 4)[0]};
     if (!bench_calibrate(targets[0], "Job number ", 4)) return;
+    // The presenter never wraps a line, so an 80x25 frame reads the same on
+    // a larger emulated screen: both are watched on one of 200x60.
+    targets[0].watch_columns = 200;
+    targets[0].watch_rows = 60;
     targets.push_back(targets[0]);
     targets[1].name = "zorbel 200x60";
     targets[1].options.columns = 200;
