@@ -88,7 +88,7 @@ int critical_choose(int code, bool printer, bool setup) {
         if (Last_Key == Key_Mouse) {
             // A second click on the choice a click highlighted answers, as Enter.
             const int hit = critical_choice_at(Last_Mouse, choice_text);
-            if (hit >= 0 && hit == clicked) return choice;
+            if (hit >= 0 && hit == clicked) return hit;
             if (hit >= 0) choice = clicked = hit;
             continue;
         }

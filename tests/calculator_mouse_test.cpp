@@ -86,12 +86,7 @@ protected:
         SetUp();
         Run_Trace trace;
         pc::scripted::on_present([&] {
-            std::string frame;
-            for (int row = 1; row <= 25; ++row)
-                for (int column = 1; column <= 80; ++column) {
-                    frame += static_cast<char>(char_at(column, row));
-                    frame += static_cast<char>(pc::scripted::attr_at(column, row));
-                }
+            const std::string frame = Whole_Screen();
             if (trace.frames.empty() || trace.frames.back() != frame) trace.frames.push_back(frame);
         });
         const std::size_t tones_before = pc::scripted::tones().size();

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/scripted/scripted.h"
 
@@ -21,4 +22,23 @@ inline Screen_Cell Find_On_Screen(std::string_view bytes) {
     }
     ADD_FAILURE() << "not on the screen: " << bytes << "\n" << pc::scripted::render();
     return {};
+}
+
+// Clicks ({column, row}) and keys ({key}) in the order given.
+inline void Push_Clicks_And_Keys(const std::vector<std::vector<int>>& events) {
+    for (const std::vector<int>& e : events) {
+        if (e.size() == 2) pc::scripted::push_click(e[0], e[1]);
+        else pc::scripted::push_key(e[0]);
+    }
+}
+
+// Every cell of the screen, characters and attributes.
+inline std::string Whole_Screen() {
+    std::string all;
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) {
+            all += static_cast<char>(pc::scripted::char_at(column, row));
+            all += static_cast<char>(pc::scripted::attr_at(column, row));
+        }
+    return all;
 }

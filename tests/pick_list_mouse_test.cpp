@@ -111,10 +111,7 @@ TEST_F(PickListMouseTest, WhatOneClickOrAClickElsewhereDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start(pc::scripted::Options{});
-        for (const std::vector<int>& e : c.events) {
-            if (e.size() == 2) push_click(e[0], e[1]);
-            else push_key(e[0]);
-        }
+        Push_Clicks_And_Keys(c.events);
         push_key(Key_Esc);
         const Outcome outcome = Pick(c.start_line);
         ASSERT_TRUE(outcome.ended);

@@ -96,10 +96,7 @@ TEST_F(CriticalMouseTest, OneClickOnlyHighlights) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Begin(Generation::Menu_Program);
-        for (const std::vector<int>& e : c.events) {
-            if (e.size() == 2) push_click(e[0], e[1]);
-            else push_key(e[0]);
-        }
+        Push_Clicks_And_Keys(c.events);
         push_key(Key_Enter);
         const Outcome outcome = Pop_Up();
         ASSERT_TRUE(outcome.answered);

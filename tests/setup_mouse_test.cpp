@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/generation.h"
+#include "mouse_fixture.h"
 #include "setup_fixture.h"
 
 namespace {
@@ -17,15 +18,6 @@ using pc::scripted::push_key;
 using pc::scripted::push_mouse;
 using pc::scripted::render;
 using pc::scripted::text_at;
-
-// Every cell of the screen, characters then attributes.
-std::string Screen() {
-    std::string all;
-    for (int row = 1; row <= 25; ++row) all += pc::scripted::row_bytes(row);
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) all += static_cast<char>(attr_at(column, row));
-    return all;
-}
 
 class SetupMouseTest : public SetupTest {
 protected:
@@ -144,14 +136,14 @@ TEST_F(SetupMouseTest, TheWheelOverThePointedItemStepsItsColour) {
         std::vector<int> typed = {Key_Right, Key_Down};
         typed.insert(typed.end(), c.keys.begin(), c.keys.end());
         Edit_Keys(typed);
-        const std::string by_keys = Screen();
+        const std::string by_keys = Whole_Screen();
         Edit([&] {
             push_key(Key_Right);
             push_key(Key_Down);
             for (std::size_t i = 0; i < std::max<std::size_t>(c.keys.size(), 1); ++i)
                 push_mouse(c.action, c.column, c.row);
         });
-        EXPECT_TRUE(Screen() == by_keys) << render();
+        EXPECT_TRUE(Whole_Screen() == by_keys) << render();
     }
 }
 
@@ -167,7 +159,7 @@ TEST_F(SetupMouseTest, TheWheelPagesHelp) {
             Help_File("HELP.TXT", "Using HUEPATCH");
             return 0;
         });
-        return Screen();
+        return Whole_Screen();
     };
     const auto wheel = [](std::vector<MouseAction> actions) {
         return [actions] {
