@@ -34,7 +34,6 @@ struct MouseReport {
     int button = 0;            // 0 left, 1 middle, 2 right; -1: an X10 release, which does not say
     MouseAction action = MouseAction::Press;
     int modifiers = 0;         // MouseModifier bits
-    bool operator==(const MouseReport&) const = default;
 };
 
 struct KeyResult {

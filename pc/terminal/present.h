@@ -40,6 +40,7 @@ struct Pen {
 // Where the screen's top left cell sits on the terminal, 0-based.
 struct Origin {
     int top = 0, left = 0;
+    bool operator==(const Origin&) const = default;
 };
 
 // How cells look on this terminal.

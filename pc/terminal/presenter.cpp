@@ -131,7 +131,7 @@ void presenter_leave_below() {
 void presenter_end() {
     int columns = 0, rows = 0;
     if (!presenter_large_enough(columns, rows)) return;
-    if (g_look.origin.top == 0 && g_look.origin.left == 0) return;
+    if (g_look.origin == Origin{}) return;
     // A program that ends on a clear screen leaves the shell at the top left.
     if (presenter_blank(std::span<const std::uint8_t>(g_last.data(), kScreenBytes)))
         tty_write(presenter_plain() + "\x1b[H\x1b[2J");
@@ -171,7 +171,7 @@ void presenter_draw(bool may_wait) {
         // never drawn on again.
         out = presenter_plain() + "\x1b[H\x1b[2J";
         g_look.origin = presenter_place(columns, rows);
-        if (g_look.origin.top == 0 && g_look.origin.left == 0) g_pen.row = g_pen.column = 0;
+        if (g_look.origin == Origin{}) g_pen.row = g_pen.column = 0;
         for (int row = 0; row < kRows; ++row) runs.push_back({row, 0, kColumns});
         g_full = false;
     } else if (std::memcmp(frame.data(), g_last.data(), kScreenBytes) != 0) {
