@@ -3,7 +3,10 @@
 // load: start-up to the first complete frame, peak memory, bytes per Down
 // key, CPU and bytes while idle, and the load of large menu files.
 //
-//     menu_bench ZORBEL FLOOR [--runs N] [--blanker] [--only startup|keys|idle|large]
+// The place part sets zorbel's figures in a 200x60 terminal (the screen
+// centred) beside 80x25.
+//
+//     menu_bench ZORBEL FLOOR [--runs N] [--blanker] [--only startup|keys|idle|large|place]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -39,6 +42,9 @@ struct Target {
     std::string name;
     pty::Options options;
     std::vector<std::string> markers;
+    // The emulated screen the markers are looked for on, when not the
+    // terminal's size: one size for two targets makes the watch cost the same.
+    int watch_columns = 0, watch_rows = 0;
 };
 
 double bench_ms(std::int64_t us) { return static_cast<double>(us) / 1000.0; }
@@ -73,9 +79,9 @@ pty::Options bench_options(const Setup& s, std::vector<std::string> argv) {
 }
 
 // "Job number 1" must not be found in "Job number 12".
-bool bench_on_screen(const VtScreen& vt, std::string_view text) {
-    for (int row = 0; row < 25; ++row) {
-        std::string line = vt.row_text(row);
+bool bench_on_screen(const VtScreen& vt, std::string_view text, int columns = 80, int rows = 25) {
+    for (int row = 0; row < rows; ++row) {
+        std::string line = vt.row_text(row, columns);
         for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
             std::size_t after = at + text.size();
             if (after >= line.size() || !std::isdigit(static_cast<unsigned char>(line[after]))) return true;
@@ -84,22 +90,26 @@ bool bench_on_screen(const VtScreen& vt, std::string_view text) {
     return false;
 }
 
-// Feeds a terminal emulator only what arrived since the last call.
+// Feeds a terminal emulator of the target's size only what arrived since
+// the last call.
 class FrameWatch {
 public:
-    explicit FrameWatch(const std::vector<std::string>& markers) : markers_(markers) {}
+    explicit FrameWatch(const Target& target)
+        : markers_(target.markers), columns_(target.watch_columns ? target.watch_columns : target.options.columns),
+          rows_(target.watch_rows ? target.watch_rows : target.options.rows), vt_(columns_, rows_) {}
     bool operator()(std::string_view output) {
         if (markers_.empty()) return output.size() >= kFrameFloorBytes;
         vt_.feed(output.substr(fed_));
         fed_ = output.size();
         return std::all_of(markers_.begin(), markers_.end(),
-                           [&](const std::string& m) { return bench_on_screen(vt_, m); });
+                           [&](const std::string& m) { return bench_on_screen(vt_, m, columns_, rows_); });
     }
     const VtScreen& screen() const { return vt_; }
 
 private:
     const std::vector<std::string>& markers_;
-    VtScreen vt_{80, 25};
+    int columns_, rows_;
+    VtScreen vt_;
     std::size_t fed_ = 0;
 };
 
@@ -113,7 +123,7 @@ void bench_settle(pty::Process& p, int quiet_ms = 150) {
 bool bench_calibrate(Target& t, const std::string& prefix, int count) {
     pty::Process p;
     if (!pty::spawn(p, t.options)) return false;
-    FrameWatch watch(t.markers);
+    FrameWatch watch(t);
     if (pty::time_to(p, std::ref(watch)) < 0) return false;
     bench_settle(p, 300);
     VtScreen vt(80, 25);
@@ -141,7 +151,7 @@ std::vector<Startup> bench_startups(const std::vector<Target>& targets, int runs
         for (std::size_t i = 0; i < targets.size(); ++i) {
             pty::Process p;
             if (!pty::spawn(p, targets[i].options)) continue;
-            FrameWatch watch(targets[i].markers);
+            FrameWatch watch(targets[i]);
             std::int64_t us = pty::time_to(p, std::ref(watch));
             if (us < 0) {
                 std::fprintf(stderr, "%s: no complete frame\n", targets[i].name.c_str());
@@ -203,7 +213,7 @@ void bench_startup_figures(const Setup& s) {
 double bench_bytes_per_down(const Target& t) {
     pty::Process p;
     if (!pty::spawn(p, t.options)) return -1;
-    FrameWatch watch(t.markers);
+    FrameWatch watch(t);
     if (pty::time_to(p, std::ref(watch)) < 0) return -1;
     bench_settle(p, 300);
     std::vector<double> down;
@@ -222,6 +232,37 @@ void bench_key_figures(const Setup& s) {
     double z = bench_bytes_per_down(targets[0]), d = bench_bytes_per_down(targets[1]);
     std::printf("  bytes per Down key, 4 lines: zorbel %.0f, dialog %.0f, ratio %.2f (goal <= 72 bytes)\n", z, d,
                 z / d);
+    std::fflush(stdout);
+}
+
+// Bytes of the whole first frame, once it settled.
+std::size_t bench_first_frame_bytes(const Target& t) {
+    pty::Process p;
+    if (!pty::spawn(p, t.options)) return 0;
+    FrameWatch watch(t);
+    if (pty::time_to(p, std::ref(watch)) < 0) return 0;
+    bench_settle(p, 300);
+    return p.output.size();
+}
+
+// The same menu on 80x25 and centred on 200x60, in turns.
+void bench_place_figures(const Setup& s) {
+    std::vector<Target> targets = {bench_menu_targets(s, 4)[0]};
+    if (!bench_calibrate(targets[0], "Job number ", 4)) return;
+    // The presenter never wraps a line, so an 80x25 frame reads the same on
+    // a larger emulated screen: both are watched on one of 200x60.
+    targets[0].watch_columns = 200;
+    targets[0].watch_rows = 60;
+    targets.push_back(targets[0]);
+    targets[1].name = "zorbel 200x60";
+    targets[1].options.columns = 200;
+    targets[1].options.rows = 60;
+    std::vector<Startup> r = bench_startups(targets, s.runs);
+    const double small = bench_median(r[0].ms), large = bench_median(r[1].ms);
+    std::printf("  centred in 200x60 vs 80x25: first frame %.2f ms vs %.2f ms (ratio %.2f), %zu bytes vs %zu;\n"
+                "    bytes per Down key %.0f vs %.0f\n",
+                large, small, large / small, bench_first_frame_bytes(targets[1]), bench_first_frame_bytes(targets[0]),
+                bench_bytes_per_down(targets[1]), bench_bytes_per_down(targets[0]));
     std::fflush(stdout);
 }
 
@@ -354,7 +395,7 @@ int main(int argc, char** argv) {
         else paths.push_back(std::filesystem::absolute(a).string());
     }
     if (paths.size() != 2) {
-        std::fprintf(stderr, "usage: %s ZORBEL FLOOR [--runs N] [--blanker] [--only startup|keys|idle|large]\n",
+        std::fprintf(stderr, "usage: %s ZORBEL FLOOR [--runs N] [--blanker] [--only startup|keys|idle|large|place]\n",
                      argv[0]);
         return 2;
     }
@@ -375,7 +416,8 @@ int main(int argc, char** argv) {
                 s.runs);
     const std::pair<const char*, void (*)(const Setup&)> parts[] = {
         {"startup", bench_startup_figures}, {"keys", bench_key_figures},
-        {"idle", bench_idle_figures},       {"large", bench_large_figures}};
+        {"idle", bench_idle_figures},       {"large", bench_large_figures},
+        {"place", bench_place_figures}};
     for (const auto& [name, run] : parts)
         if (s.only.empty() || s.only == name) run(s);
     std::filesystem::remove_all(s.work);

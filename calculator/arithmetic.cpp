@@ -28,7 +28,7 @@ void Apply_Operator(char operator_key, Calculator_Number operand, Calculator_Num
 }
 
 void Read_Decimals(std::int16_t& decimals, Calculator_Number display_value) {
-    const std::int16_t key = Get_Key();
+    const std::int16_t key = Numeric_Read_Key(true);
     if (key < '0' || key > '9') return;
     std::string text;
     const auto wanted = static_cast<std::int16_t>(key - '0');

@@ -23,9 +23,11 @@ void Calculator_Loop(const Screen_Copy& saved, std::uint16_t cursor_shape) {
     }
     Tape_View = tape.Writing_Line;
     Numeric_Registers registers;
+    Mouse_Wanted mouse;
+    Forget_Clicked_Keys();
     do {
         Show_Display(registers.Display_Value, registers.Decimals, registers.Error_State);
-        std::int16_t key = Get_Key();
+        std::int16_t key = Numeric_Read_Key();
         // An overflowed display takes nothing but clear all, not even Esc.
         if (registers.Error_State && key != 'C' && key != 'c') key = Last_Key = 0;
         Flash_Key(key);

@@ -46,3 +46,13 @@ void Draw_Calendar(int column, int row, std::uint8_t header_attribute, std::stri
         if ((d + first) % 7 == 0) ++week_row;
     }
 }
+
+int Calendar_Day_At(int column, int row, std::string_view date) {
+    const int month = Date_Number_At(date, 1);
+    const int year = Date_Number_At(date, 7);
+    const int week = row - 2, place = column / 3;
+    if (column < 0 || column >= Calendar_Width || column % 3 == 2 || week < 0 || week >= Calendar_Height - 2)
+        return 0;
+    const int day = week * 7 + place - calendar_weekday_of_first(month, year) + 1;
+    return day >= 1 && day <= calendar_days_in_month(month, year) ? day : 0;
+}

@@ -6,6 +6,7 @@
 #include "calculator/calculator.h"
 #include "calculator/date_mode.h"
 #include "calculator/picture.h"
+#include "dates/date_fields.h"
 #include "dates/dates.h"
 #include "fields/field_entry.h"
 #include "screen/colours.h"
@@ -63,6 +64,29 @@ void date_difference(std::string& work) {
              "Days apart = %7d", static_cast<int>(Days_Between(Calendar_Date, work)));
 }
 
+// Where the Esc of the bottom row stands.
+constexpr int Esc_Column = 2, Esc_Row = 21, Esc_Width = 19;   // "Esc    Numeric Mode"
+
+// The next key, or what a mouse event stands for: the wheel moves a month
+// as Up and Down do, the bottom row's Esc is Esc, and a click on a day
+// moves the date there (then no key: the calendar is only drawn again).
+std::int16_t date_read_key() {
+    for (;;) {
+        const std::int16_t key = Get_Key();
+        if (key != Key_Mouse) return key;
+        const Mouse_Event& event = Last_Mouse;
+        if (event.Action == Mouse_Action::Wheel_Up) return Last_Key = Key_Up;
+        if (event.Action == Mouse_Action::Wheel_Down) return Last_Key = Key_Down;
+        if (event.Action != Mouse_Action::Press || event.Button != 0) continue;
+        const int column = event.Column - Calculator_Column, row = event.Row - Calculator_Row;
+        if (row == Esc_Row && column >= Esc_Column && column < Esc_Column + Esc_Width) return Last_Key = Key_Esc;
+        const int day = Calendar_Day_At(column - Calendar_Offset_Column, row, Calendar_Date);
+        if (day == 0) continue;
+        Calendar_Date = Format_Date(Date_Number_At(Calendar_Date, 1), day, Date_Number_At(Calendar_Date, 7));
+        return 0;
+    }
+}
+
 }  // namespace
 
 void Date_Mode(const Tape& tape, std::uint16_t cursor_shape) {
@@ -73,7 +97,7 @@ void Date_Mode(const Tape& tape, std::uint16_t cursor_shape) {
     do {
         Hide_Cursor();
         Show_Calendar();
-        const std::int16_t key = Get_Key();
+        const std::int16_t key = date_read_key();
         // Shown during the prompts, in the shape it had at the opening.
         Set_Cursor_Shape(cursor_shape);
         date_blank_prompt(work);

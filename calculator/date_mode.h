@@ -12,6 +12,12 @@
 // in the highlight attribute (none when that day is not in the month).
 void Draw_Calendar(int column, int row, std::uint8_t header_attribute, std::string_view date,
                    std::uint8_t highlight_attribute);
+// The calendar's corner in the picture: column +6, row +0.
+constexpr int Calendar_Offset_Column = 6;
+
+// The day of the date's month whose number stands at this cell of its
+// calendar (offsets from the calendar's corner); 0 for none.
+int Calendar_Day_At(int column, int row, std::string_view date);
 
 // The date-mode rows of the picture and its calendar of Calendar_Date.
 void Draw_Date_Picture();

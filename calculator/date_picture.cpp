@@ -46,6 +46,6 @@ void Draw_Date_Picture() {
 }
 
 void Show_Calendar() {
-    Draw_Calendar(Calculator_Column + 6, Calculator_Row, Colour_Set.Normal, Calendar_Date,
+    Draw_Calendar(Calculator_Column + Calendar_Offset_Column, Calculator_Row, Colour_Set.Normal, Calendar_Date,
                   Blinking(Colour_Set.Reverse));
 }

@@ -7,6 +7,7 @@
 
 #include "calculator/number_text.h"
 #include "calculator/tape.h"
+#include "screen/keyboard.h"
 #include "screen/output.h"
 
 struct Numeric_Registers {
@@ -36,5 +37,16 @@ void Read_Decimals(std::int16_t& decimals, Calculator_Number display_value);
 void Move_Calculator(int column, int row, const Screen_Copy& saved, const Tape_Line* anchor);
 // Acts on one key of numeric mode.
 void Numeric_Key(std::int16_t key, Numeric_Registers& registers, Tape& tape, const Screen_Copy& saved);
+// The keys a mouse event on the picture stands for, in the order typed.
+struct Clicked_Keys {
+    std::int16_t Keys[2];
+    int Count = 0;
+};
+Clicked_Keys Numeric_Click(const Mouse_Event& event);
+// The next key of numeric mode, typed or clicked; second: the key after M
+// or F, which a click on a word such as M+ gives as its last letter.
+std::int16_t Numeric_Read_Key(bool second = false);
+// Keys a click left waiting go, at each opening.
+void Forget_Clicked_Keys();
 // The key loop, until Esc.
 void Calculator_Loop(const Screen_Copy& saved, std::uint16_t cursor_shape);

@@ -108,7 +108,7 @@ void numeric_clear_entry(Numeric_Registers& r) {
 
 // M and one more key, not flashed.
 void numeric_memory(Numeric_Registers& r, Tape& tape) {
-    switch (Get_Key()) {
+    switch (Numeric_Read_Key(true)) {
     case '+':
     case '-': {
         const bool add = Last_Key == '+';

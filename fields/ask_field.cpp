@@ -108,6 +108,8 @@ void ask_by_type(int column, int row, std::uint8_t attribute, std::string_view p
 
 void Ask_Field(int column, int row, std::uint8_t attribute, std::string_view prompt,
                std::string_view spec, std::string& value) {
+    // A field is typed: a click never ends or changes it.
+    Mouse_Wanted no_clicks(false);
     const Field_Spec field = Parse_Field_Spec(spec);
     if (field.type == Field_Type::None) {
         // Nothing to ask: abandoned at once, the value as it came.

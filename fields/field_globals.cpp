@@ -1,5 +1,7 @@
 #include "fields/field_globals.h"
 
+#include "fields/pick_list.h"
+
 std::uint8_t Field_Options = 0;
 std::int16_t Field_Right_Margin = 0;
 std::int16_t Field_Read_Key = 1;
@@ -14,4 +16,5 @@ void Reset_Fields() {
     Edit_Field_Hook = nullptr;
     Field_Current = 0;
     Field_Changed = 0;
+    Pick_Click_Hook = nullptr;
 }

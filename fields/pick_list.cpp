@@ -85,7 +85,35 @@ int pick_search(std::span<const std::string_view> choices, int line, int typed) 
     return line;
 }
 
+// The key a mouse event acts as, 0 for none. A click on a line highlights
+// it; only a second click on the line a click highlighted chooses it, so the
+// click that focuses a terminal window never starts a job.
+int pick_mouse(const Pick_Layout& at, int first, int count, int& line, int& clicked) {
+    const Mouse_Event& event = Last_Mouse;
+    if (event.Action == Mouse_Action::Wheel_Up || event.Action == Mouse_Action::Wheel_Down) {
+        clicked = 0;
+        return event.Action == Mouse_Action::Wheel_Up ? Key_Up : Key_Down;
+    }
+    if (event.Action != Mouse_Action::Press || event.Button != 0) return 0;
+    const int right = at.Left + at.Width - 1;
+    const int bottom = at.Top + at.Rows + 3;
+    if (event.Column < at.Left || event.Column > right || event.Row < at.Top || event.Row > bottom) {
+        const int key = Pick_Click_Hook ? Pick_Click_Hook(event.Column, event.Row) : 0;
+        if (key != 0) clicked = 0;
+        return key;
+    }
+    const int hit = first + event.Row - (at.Top + 3);
+    if (event.Column == at.Left || event.Column == right || event.Row < at.Top + 3 || event.Row == bottom ||
+        hit > count)
+        return 0;
+    if (hit == clicked) return Key_Enter;
+    line = clicked = hit;
+    return 0;
+}
+
 }  // namespace
+
+std::int16_t (*Pick_Click_Hook)(int column, int row) = nullptr;
 
 bool Pick_Choices(std::int16_t& line_number, int style, std::string_view title,
                   std::span<const std::string_view> given, std::uint8_t window_colour) {
@@ -107,6 +135,8 @@ bool Pick_Choices(std::int16_t& line_number, int style, std::string_view title,
     Save_Area(mark_column, top_row, 1, 1, top_frame);
     Save_Area(mark_column, bottom_row, 1, 1, bottom_frame);
 
+    Mouse_Wanted mouse;
+    int clicked = 0;   // the line the last click highlighted
     int first = 1;
     for (;;) {
         int line = line_number;
@@ -116,7 +146,15 @@ bool Pick_Choices(std::int16_t& line_number, int style, std::string_view title,
             pick_mark(mark_column, top_row, first > 1, Scroll_Up_Mark, top_frame);
             pick_mark(mark_column, bottom_row, first + at.Rows - 1 < count, Scroll_Down_Mark, bottom_frame);
         }
-        const int key = Get_Key();
+        int key = Get_Key();
+        if (key == Key_Mouse) {
+            key = pick_mouse(at, first, count, line, clicked);
+            line_number = static_cast<std::int16_t>(line);
+            if (key == 0) continue;
+            Last_Key = static_cast<std::int16_t>(key);
+        } else {
+            clicked = 0;
+        }
         if (key == Key_Up) {
             if (line > 1) --line;
         } else if (key == Key_Down) {

@@ -9,6 +9,10 @@
 // The most choice rows the list box shows; longer lists scroll.
 constexpr int Pick_List_Rows = 18;
 
+// A click outside the list acts as the key this gives (0: none); the menu
+// program binds it to its key hint row.
+extern std::int16_t (*Pick_Click_Hook)(int column, int row);
+
 // choices: the choice texts joined by "~". line_number selects the highlight
 // on entry and holds it on return. False when the list ended with Esc; the
 // ending key is in Last_Key.

@@ -7,6 +7,12 @@
 // waiting for more consumes nothing and never happens after the deadline;
 // a decision depends only on the bytes it consumed; decoding to the end
 // after the deadline always gets through every byte.
+//
+// With flag 8 the input builds a mouse report (SGR with any numbers, or
+// X10 with any bytes), maybe cut short, then any bytes: a report is never a
+// key and never leaves a stray character, whole or cut, and every part of
+// it waits for the rest, so a report split across reads is one event.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,11 +61,72 @@ void decoder_check(std::string_view pending, bool expired, const KeyMap& map) {
                "a decision rests on the bytes it consumed");
 }
 
+// A decimal number of any length, each input byte one digit.
+std::string decoder_digits(std::string_view bytes) {
+    std::string digits;
+    for (char c : bytes) digits += static_cast<char>('0' + static_cast<std::uint8_t>(c) % 10);
+    return digits;
+}
+
+// Pre: the input's flag byte is taken. Kind byte, then for SGR the button,
+// column and row as digit runs ending at ",", else three raw bytes; then
+// the length to cut the report to (past its end: whole). Sets whole.
+std::string decoder_report(Fuzz_Input& input, bool& whole) {
+    const std::uint8_t kind = input.Byte();
+    std::string report;
+    if (kind & 1) {
+        report = "\x1b[M";
+        for (int i = 0; i < 3; ++i) report += static_cast<char>(input.Byte());
+    } else {
+        report = "\x1b[<" + decoder_digits(input.Part(","));
+        report += ";" + decoder_digits(input.Part(","));
+        report += ";" + decoder_digits(input.Part(","));
+        report += kind & 2 ? 'm' : 'M';
+    }
+    const std::uint8_t cut = input.Byte();
+    whole = cut >= report.size();
+    if (!whole) report.resize(std::max<std::size_t>(cut, 3));
+    return report;
+}
+
+void decoder_check_report(std::string_view report, bool whole, std::string_view after) {
+    const KeyMap map;   // no described sequences: only the built-in grammar
+    for (std::size_t part = 1; part < report.size(); ++part)
+        FUZZ_CHECK(decode_key(report.substr(0, part), false, map).status == KeyStatus::NeedMore,
+                   "a part of a report waits for the rest");
+    std::string bytes(report);
+    if (whole) bytes += after;
+    for (bool expired : {false, true}) {
+        const KeyResult result = decode_key(bytes, expired, map);
+        if (!whole && !expired) {
+            FUZZ_CHECK(result.status == KeyStatus::NeedMore, "a report cut short waits for the rest");
+            continue;
+        }
+        FUZZ_CHECK(result.status == KeyStatus::Mouse || result.status == KeyStatus::NotAKey,
+                   "a report is never a key");
+        FUZZ_CHECK(result.consumed == report.size(), "a report leaves no stray character");
+        if (result.status == KeyStatus::Mouse) {
+            FUZZ_CHECK(whole, "only a whole report is an event");
+            FUZZ_CHECK(result.mouse.column >= 0 && result.mouse.row >= 0, "cells count from 0");
+            FUZZ_CHECK(result.mouse.button >= -1 && result.mouse.button <= 2, "a button is one of three");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz_Input input{std::string_view(reinterpret_cast<const char*>(data), size)};
-    const KeyMap map = decoder_map(input.Byte());
+    const std::uint8_t flags = input.Byte();
+    const KeyMap map = decoder_map(flags);
+    std::string built;
+    if (flags & 8) {
+        bool whole = false;
+        const std::string report = decoder_report(input, whole);
+        decoder_check_report(report, whole, input.rest);
+        built = report + std::string(input.rest);
+        input.rest = built;
+    }
     const std::string_view bytes = input.rest;
 
     decoder_check(bytes, false, map);

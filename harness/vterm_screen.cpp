@@ -93,6 +93,17 @@ std::string VtScreen::text() const {
     return out;
 }
 
+bool VtScreen::find(std::u32string_view text, int& column, int& row) const {
+    const int length = static_cast<int>(text.size());
+    for (row = 0; row < rows_; ++row)
+        for (column = 0; column + length <= columns_; ++column) {
+            int i = 0;
+            while (i < length && cell(column + i, row).ch == text[static_cast<std::size_t>(i)]) ++i;
+            if (i == length) return true;
+        }
+    return false;
+}
+
 void VtScreen::cursor(int& column, int& row) const {
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);

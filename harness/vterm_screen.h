@@ -28,6 +28,8 @@ public:
     std::string row_text(int row, int columns = 80) const;
     std::string text() const;                 // every row, for failure messages
     bool cursor_visible() const { return cursor_visible_; }
+    // Where text first stands, 0-based, reading rows top down; false when nowhere.
+    bool find(std::u32string_view text, int& column, int& row) const;
     void cursor(int& column, int& row) const;
 
 private:

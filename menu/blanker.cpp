@@ -103,13 +103,16 @@ void Screen_Blanker() {
 
     Blanker_State state;
     Blanker_Begin(state);
-    while (Key_Ready() == 0) {
-        Delay_Ms(200);
-        Blanker_Turn(state);
+    {
+        // Any mouse event wakes the screen, and goes nowhere like a key.
+        Mouse_Wanted waking;
+        while (Key_Ready() == 0) {
+            Delay_Ms(200);
+            Blanker_Turn(state);
+        }
+        Free_Streaks(state);
+        Get_Key();   // the waking key goes nowhere
     }
-    Free_Streaks(state);
-
-    Get_Key();   // the waking key goes nowhere
     Set_Cursor_Shape(shape);
     Restore_Screen(*copy);
     Set_Cursor(cursor_column, cursor_row);

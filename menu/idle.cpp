@@ -88,6 +88,19 @@ std::uint32_t idle_elapsed(std::uint32_t start) {
     return now >= start ? now - start : now + Ticks_Per_Day - start;
 }
 
+// A mouse event is activity wherever it comes: one the reader acts on ends
+// the wait like a key; any other is taken here and starts the time again.
+std::int16_t idle_activity(std::uint32_t& start) {
+    const bool wanted = Mouse_Is_Wanted();
+    Mouse_Wanted seen;
+    for (;;) {
+        const std::int16_t key = Key_Ready();
+        if (key != Key_Mouse || wanted) return key;
+        Read_Key();
+        start = Bios_Ticks();
+    }
+}
+
 }  // namespace
 
 void Clear_Clock() {
@@ -104,8 +117,8 @@ void Clear_Clock() {
 }
 
 void Idle_Clock() {
-    const std::uint32_t start = Bios_Ticks();
-    while (Key_Ready() == 0) {
+    std::uint32_t start = Bios_Ticks();
+    while (idle_activity(start) == 0) {
         Clock_Line line{};
         Save_Area(1, 25, 80, 1, line);
         clock_show(line);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calculator/calculator.h"
+#include "fields/pick_list.h"
 #include "menu/history.h"
 #include "menu/idle.h"
 #include "menu/menu_tree.h"
@@ -28,6 +29,7 @@ void zorbel_reset() {
     Reset_Keyboard();
     Pending_Key_Hook = Replay_Key;
     Idle_Hook = Idle_Clock;
+    Pick_Click_Hook = Hint_Row_Key;
     Clear_Menu();
     Reset_History();
     Reset_Menu_Depth();

@@ -2,6 +2,8 @@
 // line's number as exit status.
 #pragma once
 
+#include <cstdint>
+
 // Runs the whole program; every global starts afresh, so it may run many
 // times in one process.
 int Zorbel_Main(int argc, const char* const* argv);
@@ -13,3 +15,5 @@ void Wait_After_Message();
 void Show_Usage();
 // The patterned backdrop with the title, the rights line and the key hint.
 void Title_Screen();
+// The key a click on row 24's key hint acts as; 0 off its labels.
+std::int16_t Hint_Row_Key(int column, int row);

@@ -23,6 +23,7 @@ int g_print_write_error = 0;
 
 void print_show_failure(const std::string& text) {
     Error_Message(text);
+    Mouse_Wanted keys_only(false);   // a click is not the answer to a message
     Get_Key();
 }
 

@@ -50,6 +50,17 @@ int critical_move(std::int16_t key, int choice, bool setup) {
     return choice;
 }
 
+// The choice under a left press, -1 for none.
+int critical_choice_at(const Mouse_Event& event, const auto& choice_text) {
+    if (event.Action != Mouse_Action::Press || event.Button != 0 || event.Row != 25) return -1;
+    for (int choice = 0; choice < 3; ++choice) {
+        const int first = critical_column(choice);
+        if (event.Column >= first && event.Column < first + static_cast<int>(choice_text(choice).size()))
+            return choice;
+    }
+    return -1;
+}
+
 // The pop-up on row 25 until Enter; the choice made.
 int critical_choose(int code, bool printer, bool setup) {
     auto choice_text = [printer](int choice) {
@@ -64,7 +75,9 @@ int critical_choose(int code, bool printer, bool setup) {
         Beep_Low();
         Beep_High();
     }
+    Mouse_Wanted mouse;
     int choice = 0;
+    int clicked = -1;   // the choice the last click highlighted
     for (;;) {
         Put_Text(critical_column(choice), 25, Colour_Set.Reverse, choice_text(choice));
         // The menu program's handler reads the keyboard itself: no clock and
@@ -72,6 +85,14 @@ int critical_choose(int code, bool printer, bool setup) {
         if (setup) Get_Key();
         else Last_Key = Read_Key();
         Put_Text(critical_column(choice), 25, Colour_Set.VidHigh, choice_text(choice));
+        if (Last_Key == Key_Mouse) {
+            // A second click on the choice a click highlighted answers, as Enter.
+            const int hit = critical_choice_at(Last_Mouse, choice_text);
+            if (hit >= 0 && hit == clicked) return hit;
+            if (hit >= 0) choice = clicked = hit;
+            continue;
+        }
+        clicked = -1;
         if (Last_Key == Key_Enter) return choice;
         choice = critical_move(Last_Key, choice, setup);
     }

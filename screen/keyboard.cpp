@@ -14,6 +14,7 @@ static bool g_mouse_wanted = false;
 
 Mouse_Wanted::Mouse_Wanted(bool on) : saved_(g_mouse_wanted) { g_mouse_wanted = on; }
 Mouse_Wanted::~Mouse_Wanted() { g_mouse_wanted = saved_; }
+bool Mouse_Is_Wanted() { return g_mouse_wanted; }
 
 static_assert(static_cast<int>(Mouse_Action::Wheel_Down) == static_cast<int>(pc::MouseAction::WheelDown),
               "the two mouse action lists go in one order");

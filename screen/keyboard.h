@@ -54,6 +54,9 @@ public:
 private:
     bool saved_;
 };
+// Whether the routine reading keys now acts on mouse events; a wait that
+// only counts activity (the idle clock) takes the others itself.
+bool Mouse_Is_Wanted();
 
 // Hooks, bound once by each program's main; null means the library default.
 extern std::int16_t (*Pending_Key_Hook)();

@@ -119,6 +119,28 @@ void editor_markers() {
         Blink_Marker(30, 13 + i, Colour_Set.*Editor_Items[6 + i].Attribute, "");
 }
 
+// An item's cells: its pointer, the blank after it and its marker.
+constexpr int Item_First = -1, Item_Last = 11;
+
+bool editor_on_item(const Editor_Item& item, const Mouse_Event& event) {
+    return event.Row == item.Row && event.Column >= item.Column + Item_First &&
+           event.Column <= item.Column + Item_Last;
+}
+
+// The key a mouse event stands for: the wheel over the pointed item steps
+// its colour as + and - do; a click on an item moves the pointer there.
+std::int16_t editor_mouse(std::int16_t& selector) {
+    const Mouse_Event& event = Last_Mouse;
+    if (event.Action == Mouse_Action::Wheel_Up || event.Action == Mouse_Action::Wheel_Down) {
+        if (!editor_on_item(Editor_Items[selector - 1], event)) return 0;
+        return event.Action == Mouse_Action::Wheel_Up ? '+' : '-';
+    }
+    if (event.Action != Mouse_Action::Press || event.Button != 0) return 0;
+    for (std::int16_t i = 1; i <= Editor_Last_Selector; ++i)
+        if (editor_on_item(Editor_Items[i - 1], event)) selector = i;
+    return 0;
+}
+
 void editor_marker(int column, int row, std::uint8_t marker_attribute, bool on,
                    std::string_view mark, std::uint8_t attribute, std::string_view sample) {
     Put_Text(column, row, marker_attribute, on ? mark : "[        ]");
@@ -143,7 +165,9 @@ void Edit_Attribute(int column, int row, std::uint8_t& attribute, Colour_Mode mo
     std::snprintf(value, sizeof value, "%02x", attribute);
     Put_Text(4, 24, 0x07, value);
     Put_Text(column - 1, row, On_Background(Colour_Set.Normal), "->");
-    switch (Get_Key()) {
+    std::int16_t key = Get_Key();
+    if (key == Key_Mouse) key = editor_mouse(selector);
+    switch (key) {
     case '+': editor_step(attribute, mode, 1); break;
     case '-': editor_step(attribute, mode, -1); break;
     case Key_Up:
@@ -171,6 +195,7 @@ void Edit_Attribute(int column, int row, std::uint8_t& attribute, Colour_Mode mo
 
 void Attribute_Editor(std::string_view file_name) {
     editor_draw(file_name);
+    Mouse_Wanted mouse;
     std::int16_t selector = 1;
     do {
         editor_markers();

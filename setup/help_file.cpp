@@ -66,15 +66,27 @@ void help_refuse(std::string_view text) {
     Last_Key = key;
 }
 
+// The next key; the wheel pages as PgUp and PgDn do, other mouse events
+// go by.
+std::int16_t help_read_key() {
+    for (;;) {
+        const std::int16_t key = Get_Key();
+        if (key != Key_Mouse) return key;
+        if (Last_Mouse.Action == Mouse_Action::Wheel_Up) return Last_Key = Key_PgUp;
+        if (Last_Mouse.Action == Mouse_Action::Wheel_Down) return Last_Key = Key_PgDn;
+    }
+}
+
 void help_view(std::string_view title, const std::vector<Help_Line>& lines) {
     Draw_Window(1, 1, 80, 22, 1, "NR", title, Colour_Set.Blue);
     Put_Text(1, 23, Colour_Set.VidHigh, Center_Text("<PageUp> & <PageDown>, <Esc> to exit", 80));
+    Mouse_Wanted mouse;
     std::size_t top = 0;
     do {
         Clear_Area(Colour_Set.Blue, 2, 2, 78, 20);
         for (std::size_t j = 0; j < Help_Page_Lines && top + j < lines.size(); ++j)
             Put_Text(2, static_cast<int>(j) + 2, On_Background(Colour_Set.VidHigh), lines[top + j].Text);
-        Get_Key();
+        help_read_key();
         Show_Message("");
         if (Last_Key == Key_PgDn) {
             if (top + Help_Page_Lines >= lines.size()) Error_Message("Last Page");

@@ -66,13 +66,20 @@ void backend_stdout(std::string_view bytes) {
 }
 
 // What restore writes: plain colours, the normal character set, a visible
-// cursor and no bracketed paste.
+// cursor, no bracketed paste and no mouse reports.
 std::string backend_reset_bytes() {
     std::string reset = "\x1b[0m";
     reset += g_caps.rmacs;
     reset += g_caps.cnorm;
     reset += g_caps.paste_off;
+    reset += g_caps.mouse_off;
     return reset;
+}
+
+[[noreturn]] void backend_leave(int status) {
+    if (g_console_speaker) ioctl(tty_fd(), KIOCSOUND, 0UL);
+    tty_restore();
+    std::_Exit(status & 0xFF);
 }
 
 }  // namespace
@@ -92,21 +99,21 @@ void backend_exit(int status) {
     // No print job outlives the program, nor is left half written.
     printer_abandon_now();
     presenter_draw(false);
-    if (g_console_speaker) ioctl(tty_fd(), KIOCSOUND, 0UL);
-    tty_restore();
-    std::_Exit(status & 0xFF);
+    presenter_end();
+    backend_leave(status);
 }
 
 void backend_quit() {
+    printer_abandon_now();
     presenter_draw(false);
     presenter_leave_below();
-    backend_exit(0);
+    backend_leave(0);
 }
 
 void start() {
     std::string error;
     if (!tty_open(error) || !load_caps(tty_fd(), g_caps, error)) backend_fail(error);
-    tty_set_bytes(g_caps.enacs + g_caps.paste_on, backend_reset_bytes());
+    tty_set_bytes(g_caps.enacs + g_caps.paste_on + g_caps.mouse_on, backend_reset_bytes());
     tty_install_signals();
     if (!tty_enter_raw()) backend_fail("cannot set the modes of the terminal (TERM='" + g_caps.term + "')");
     g_console_speaker = ioctl(tty_fd(), KIOCSOUND, 0UL) == 0;
@@ -121,6 +128,7 @@ void start() {
     b.present = backend_present;
     b.key_peek = input_key_peek;
     b.key_pop = input_key_pop;
+    b.mouse_peek = input_mouse_peek;
     b.local_us = backend_local_us;
     b.sleep_us = input_sleep_us;
     b.tone = backend_tone;

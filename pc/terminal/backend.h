@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "pc/pc.h"
 #include "pc/terminal/caps.h"
+#include "pc/terminal/present.h"
 
 namespace pc::terminal {
 
@@ -20,6 +22,11 @@ void presenter_invalidate();
 void presenter_resized();
 // Puts the terminal's cursor on a fresh line below what the program shows.
 void presenter_leave_below();
+// At the program's end: a clear screen placed away from the corner becomes
+// a clear terminal with the cursor at its top left.
+void presenter_end();
+// Where the screen was last drawn on the terminal.
+Origin presenter_origin();
 
 // Input: the keyboard side of the backend. Reads ESCDELAY; before any key.
 void input_start();
@@ -36,6 +43,8 @@ void input_take_pending();
 void input_wait_writable();
 bool input_key_peek(std::uint16_t& word, int wait_ms);
 void input_key_pop();
+// The event of the kMouseWord input_key_peek gave.
+bool input_mouse_peek(MouseEvent& event);
 void input_sleep_us(std::int64_t us);
 // Reads and drops whatever was typed while the program cannot use it,
 // telling whether Esc was among it; false when the terminal is gone.

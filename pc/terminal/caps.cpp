@@ -2,12 +2,14 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <strings.h>
 #include <term.h>
 #include <termios.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace pc::terminal {
 
@@ -22,6 +24,23 @@ std::string caps_string(const char* name) {
 bool caps_env_set(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// ZORBEL_MOUSE and ZORBEL_PLACE values, in any case.
+bool caps_env_is(const char* name, std::string_view value) {
+    const char* set = std::getenv(name);
+    if (!set || std::strlen(set) != value.size()) return false;
+    return strncasecmp(set, value.data(), value.size()) == 0;
+}
+
+// xterm's reports (and tmux's and screen's): press, release and the wheel,
+// SGR coordinates where the terminal has them. The Linux console reports
+// only through gpm, in the X10 form, whatever its description says.
+bool caps_mouse(const std::string& term) {
+    if (caps_env_is("ZORBEL_MOUSE", "0") || caps_env_is("ZORBEL_MOUSE", "off")) return false;
+    if (term.starts_with("linux")) return false;
+    return !caps_string("kmous").empty() || term.starts_with("xterm") || caps_env_set("TMUX") ||
+           caps_env_set("STY");
 }
 
 ColourDepth caps_depth() {
@@ -62,6 +81,11 @@ bool load_caps(int fd, Caps& caps, std::string& error) {
     }
     caps.size_request = caps.term.starts_with("xterm") && !caps_env_set("TMUX") && !caps_env_set("STY");
     caps.cnorm = caps_string("cnorm");
+    caps.centred = !caps_env_is("ZORBEL_PLACE", "top-left");
+    if (caps_mouse(caps.term)) {
+        caps.mouse_on = "\x1b[?1000h\x1b[?1006h";
+        caps.mouse_off = "\x1b[?1006l\x1b[?1000l";
+    }
     std::string acsc;
     if (!caps.utf8) {
         caps.smacs = caps_string("smacs");

@@ -19,6 +19,11 @@ struct Caps {
     // An xterm of its own (not inside tmux or screen) that may be asked to
     // take the 80x25 size.
     bool size_request = false;
+    // The screen centred in a larger terminal (ZORBEL_PLACE=top-left: not).
+    bool centred = true;
+    // Mouse reports (SGR, with X10 as the fallback) on and off; empty where
+    // the terminal cannot report the mouse or ZORBEL_MOUSE turns it off.
+    std::string mouse_on, mouse_off;
     Glyphs glyphs;
     KeyMap keys;
 };

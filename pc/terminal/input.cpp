@@ -38,6 +38,12 @@ bool input_read() {
     }
 }
 
+// Decodes what has come, mouse reports on the screen's cells where it stands now.
+std::int64_t input_decode(std::int64_t now_us) {
+    g_input.origin = presenter_origin();
+    return decode_pending(g_input, now_us, g_caps.keys);
+}
+
 int input_timeout_ms(std::int64_t until_us, std::int64_t now_us) {
     if (until_us <= now_us) return 0;
     return static_cast<int>(std::min<std::int64_t>((until_us - now_us + 999) / 1000, 60000));
@@ -77,7 +83,7 @@ bool input_key_peek(std::uint16_t& word, int wait_ms) {
     for (bool first = true;; first = false) {
         backend_handle_signals();
         std::int64_t now = pc::monotonic_us();
-        std::int64_t wake = decode_pending(g_input, now, g_caps.keys);
+        std::int64_t wake = input_decode(now);
         if (!g_input.keys.empty()) {
             word = g_input.keys.front();
             return true;
@@ -88,23 +94,32 @@ bool input_key_peek(std::uint16_t& word, int wait_ms) {
 }
 
 void input_key_pop() {
-    if (!g_input.keys.empty()) g_input.keys.pop_front();
+    if (g_input.keys.empty()) return;
+    if (g_input.keys.front() == kMouseWord) g_input.mice.pop_front();
+    g_input.keys.pop_front();
+}
+
+bool input_mouse_peek(MouseEvent& event) {
+    if (g_input.keys.empty() || g_input.keys.front() != kMouseWord) return false;
+    event = g_input.mice.front();
+    return true;
 }
 
 bool input_drop_keys(bool& escape) {
     escape = false;
     pollfd fd{tty_fd(), POLLIN, 0};
     if (::poll(&fd, 1, 0) > 0 && !input_read()) return false;
-    decode_pending(g_input, pc::monotonic_us(), g_caps.keys);
+    input_decode(pc::monotonic_us());
     for (std::uint16_t word : g_input.keys)
         if (word == kEscWord) escape = true;
     g_input.keys.clear();
+    g_input.mice.clear();
     return true;
 }
 
 int input_deadline_ms() {
     const std::int64_t now = pc::monotonic_us();
-    const std::int64_t wake = decode_pending(g_input, now, g_caps.keys);
+    const std::int64_t wake = input_decode(now);
     return wake < 0 ? -1 : input_timeout_ms(wake, now);
 }
 

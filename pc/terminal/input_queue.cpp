@@ -78,6 +78,21 @@ KeyResult queue_decode_head(KeyInput& input, std::int64_t now_us, const KeyMap& 
     return r;
 }
 
+// A report on the screen's cells becomes a mouse word with its event; one
+// in the margins or past the screen is dropped.
+void queue_mouse(KeyInput& input, const MouseReport& report, std::int64_t arrived_us) {
+    MouseEvent event;
+    event.column = report.column - input.origin.left;
+    event.row = report.row - input.origin.top;
+    if (report.action == MouseAction::Press) input.mouse_button = report.button;
+    event.button = report.button < 0 ? input.mouse_button : report.button;
+    event.action = report.action;
+    event.at_us = arrived_us;
+    if (event.column < 0 || event.column >= kColumns || event.row < 0 || event.row >= kRows) return;
+    input.keys.push_back(kMouseWord);
+    input.mice.push_back(event);
+}
+
 }  // namespace
 
 std::int64_t esc_deadline_us(const char* setting) {
@@ -123,9 +138,11 @@ std::int64_t decode_pending(KeyInput& input, std::int64_t now_us, const KeyMap& 
         std::int64_t wake_us = -1;
         const KeyResult r = queue_decode_head(input, now_us, map, wake_us);
         if (r.status == KeyStatus::NeedMore) return wake_us;
+        const std::int64_t arrived_us = input.pending.at(0);
         input.pending.consume(r.consumed);
         switch (r.status) {
         case KeyStatus::Complete: input.keys.push_back(r.word); break;
+        case KeyStatus::Mouse: queue_mouse(input, r.mouse, arrived_us); break;
         case KeyStatus::PasteBegin: input.pasting = true; break;
         case KeyStatus::PasteEnd: input.pasting = false; break;
         default: break;

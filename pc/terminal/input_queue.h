@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/pc.h"
 #include "pc/terminal/keys.h"
+#include "pc/terminal/present.h"
 
 namespace pc::terminal {
 
@@ -45,6 +47,9 @@ struct Arrivals {
 struct KeyInput {
     Arrivals pending;
     std::deque<std::uint16_t> keys;             // decoded words, oldest first
+    std::deque<MouseEvent> mice;                // the events of the kMouseWord words in keys
+    int mouse_button = 0;                       // the last button pressed, for X10 releases
+    Origin origin;                              // where the screen stands in the terminal
     std::int64_t deadline_us = kEscDeadlineUs;  // grows when a sequence came late
     // The arrival of an Esc taken alone at its deadline, while the rest of
     // its sequence may still come late; -1 for none.

@@ -1,5 +1,7 @@
 #include "pc/terminal/keys.h"
 
+#include <algorithm>
+
 #include "pc/cp437.h"
 #include "pc/scan_codes.h"
 #include "pc/terminal/key_table.h"
@@ -45,6 +47,67 @@ const std::pair<std::string, std::uint16_t>* keys_match_table(std::string_view p
     return best;
 }
 
+// The button byte of a report (X10 and SGR share it): buttons 0-2, 3 for
+// an X10 release, 4/8/16 Shift/Alt/Ctrl, 32 motion, 64/65 the wheel. False
+// for what mode 1000 does not ask for (motion, sideways wheel, more buttons).
+bool keys_mouse_button(int b, bool release, MouseReport& report) {
+    report.modifiers = (b >> 2) & 7;
+    switch (b & ~0x1C) {
+    case 0: case 1: case 2:
+        report.button = b & 3;
+        report.action = release ? MouseAction::Release : MouseAction::Press;
+        return true;
+    case 3:   // X10: some button went up
+        report.button = -1;
+        report.action = MouseAction::Release;
+        return !release;
+    case 64: case 65:
+        report.action = (b & 1) ? MouseAction::WheelDown : MouseAction::WheelUp;
+        return !release;
+    default:
+        return false;
+    }
+}
+
+// Pre: pending starts with ESC [ M. Three bytes follow, each 32 more than
+// the button or the 1-based column and row: cells up to 223.
+KeyResult keys_x10_mouse(std::string_view pending, bool expired) {
+    if (pending.size() < 6) return expired ? keys_none(pending.size()) : keys_need_more();
+    auto value = [&](std::size_t i) { return static_cast<std::uint8_t>(pending[i]) - 32; };
+    MouseReport report;
+    report.column = value(4) - 1;
+    report.row = value(5) - 1;
+    if (report.column < 0 || report.row < 0 || !keys_mouse_button(value(3), false, report)) return keys_none(6);
+    return {KeyStatus::Mouse, 0, 6, report};
+}
+
+// Pre: body is what stands between ESC [ < and the final M (press) or m
+// (release): button;column;row in decimal, the cells 1-based and unbounded.
+KeyResult keys_sgr_mouse(std::string_view body, bool release, std::size_t consumed) {
+    constexpr int kCap = 1000000;   // far past any screen, and no overflow
+    int values[3] = {0, 0, 0};
+    int index = 0;
+    bool digits = false;
+    for (char c : body) {
+        if (c >= '0' && c <= '9') {
+            values[index] = std::min(values[index] * 10 + (c - '0'), kCap);
+            digits = true;
+        } else if (c == ';' && digits && index < 2) {
+            ++index;
+            digits = false;
+        } else {
+            return keys_none(consumed);
+        }
+    }
+    MouseReport report;
+    report.column = values[1] - 1;
+    report.row = values[2] - 1;
+    if (index != 2 || !digits || report.column < 0 || report.row < 0 ||
+        !keys_mouse_button(values[0], release, report))
+        return keys_none(consumed);
+    return {KeyStatus::Mouse, 0, consumed, report};
+}
+
 // Numeric parameters of a CSI or SS3 body such as "1;5"; false on private
 // markers (mouse and other reports are not keys).
 bool keys_parameters(std::string_view body, int& first, int& second) {
@@ -81,17 +144,20 @@ KeyResult keys_csi(std::string_view pending, bool expired) {
         }
         return keys_none(4);
     }
-    // An X10 mouse report: three raw bytes follow, which are no keys either.
-    if (pending.size() >= 3 && pending[2] == 'M') {
-        if (pending.size() >= 6) return keys_none(6);
-        return expired ? keys_none(pending.size()) : keys_need_more();
-    }
+    if (pending.size() >= 3 && pending[2] == 'M') return keys_x10_mouse(pending, expired);
+    // A mouse report cut short is still no key, nor the characters of one.
+    const bool sgr_mouse = pending.size() >= 3 && pending[2] == '<';
     std::size_t i = 2;
     while (i < pending.size() && pending[i] >= 0x20 && pending[i] <= 0x3F) ++i;
-    if (i == pending.size()) return keys_partial(expired);
+    if (i == pending.size()) {
+        if (sgr_mouse) return expired ? keys_none(i) : keys_need_more();
+        return keys_partial(expired);
+    }
     char final_byte = pending[i];
-    if (final_byte < 0x40 || final_byte > 0x7E) return keys_complete(kEscWord, 1);
+    if (final_byte < 0x40 || final_byte > 0x7E) return sgr_mouse ? keys_none(i) : keys_complete(kEscWord, 1);
     std::size_t consumed = i + 1;
+    if (sgr_mouse && (final_byte == 'M' || final_byte == 'm'))
+        return keys_sgr_mouse(pending.substr(3, i - 3), final_byte == 'm', consumed);
     int first, second;
     if (!keys_parameters(pending.substr(2, i - 2), first, second)) return keys_none(consumed);
     if (final_byte == '~' && (first == 200 || first == 201))

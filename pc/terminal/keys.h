@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "pc/pc.h"
+
 namespace pc::terminal {
 
 enum class KeyStatus {
@@ -17,15 +19,28 @@ enum class KeyStatus {
     NotAKey,    // consumed bytes mean no key (unknown sequence, foreign character)
     PasteBegin, // bracketed paste: the pasted text follows
     PasteEnd,
+    Mouse,      // mouse holds a report of a press, a release or the wheel
 };
 
 // The BIOS word of Esc.
 constexpr std::uint16_t kEscWord = 0x011B;
 
+// Modifier bits of a mouse report.
+enum MouseModifier { kMouseShift = 1, kMouseAlt = 2, kMouseCtrl = 4 };
+
+// A mouse report as the terminal gave it.
+struct MouseReport {
+    int column = 0, row = 0;   // cell of the terminal, 0-based
+    int button = 0;            // 0 left, 1 middle, 2 right; -1: an X10 release, which does not say
+    MouseAction action = MouseAction::Press;
+    int modifiers = 0;         // MouseModifier bits
+};
+
 struct KeyResult {
     KeyStatus status;
     std::uint16_t word;
     std::size_t consumed;
+    MouseReport mouse = {};
 };
 
 struct KeyMap {

@@ -28,21 +28,23 @@ std::vector<Run> diff_runs(std::span<const std::uint8_t> frame, std::span<const 
     return runs;
 }
 
-void append_move(std::string& out, Pen& pen, int row, int column) {
+void append_move(std::string& out, Pen& pen, int row, int column, Origin origin) {
     if (pen.row == row && pen.column == column) return;
-    std::string best = column == 0 ? (row == 0 ? std::string("\x1b[H") : "\x1b[" + std::to_string(row + 1) + "H")
-                                   : "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    // Terminal lines and columns, 1-based.
+    const int line = origin.top + row + 1, place = origin.left + column + 1;
+    std::string best = place == 1 ? (line == 1 ? std::string("\x1b[H") : "\x1b[" + std::to_string(line) + "H")
+                                  : "\x1b[" + std::to_string(line) + ";" + std::to_string(place) + "H";
     auto consider = [&](std::string candidate) {
         if (candidate.size() < best.size()) best = std::move(candidate);
     };
     if (pen.row == row) {
-        if (column == 0) consider("\r");
-        consider("\x1b[" + std::to_string(column + 1) + "G");
+        if (place == 1) consider("\r");
+        consider("\x1b[" + std::to_string(place) + "G");
         if (column > pen.column && pen.column < kColumns) {
             int n = column - pen.column;
             consider(n == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(n) + "C");
         }
-    } else if (pen.row >= 0 && pen.row + 1 == row && column == 0) {
+    } else if (pen.row >= 0 && pen.row + 1 == row && place == 1) {
         consider("\r\n");
     }
     out += best;
@@ -54,7 +56,7 @@ void encode_runs(std::string& out, Pen& pen, const Look& look, std::span<const s
                  std::span<const Run> runs) {
     static const Glyph kBlank{" ", false};
     for (const Run& run : runs) {
-        append_move(out, pen, run.row, run.column);
+        append_move(out, pen, run.row, run.column, look.origin);
         for (int column = run.column; column < run.column + run.length; ++column) {
             std::size_t at = (static_cast<std::size_t>(run.row) * kColumns + column) * 2;
             Style style = style_for(frame[at + 1], look.depth);

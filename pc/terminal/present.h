@@ -37,15 +37,23 @@ struct Pen {
     bool acs = false;
 };
 
+// Where the screen's top left cell sits on the terminal, 0-based.
+struct Origin {
+    int top = 0, left = 0;
+    bool operator==(const Origin&) const = default;
+};
+
 // How cells look on this terminal.
 struct Look {
     ColourDepth depth = ColourDepth::Sixteen;
     const Glyphs* glyphs = nullptr;
     std::string smacs, rmacs;
+    Origin origin;
 };
 
-// Appends the shortest move of the cursor from where pen says it is.
-void append_move(std::string& out, Pen& pen, int row, int column);
+// Appends the shortest move of the cursor from where pen says it is; row
+// and column are cells of the screen, placed at origin on the terminal.
+void append_move(std::string& out, Pen& pen, int row, int column, Origin origin = {});
 // Appends the bytes that draw the runs, updating pen.
 void encode_runs(std::string& out, Pen& pen, const Look& look, std::span<const std::uint8_t> frame,
                  std::span<const Run> runs);

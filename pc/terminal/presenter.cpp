@@ -92,12 +92,27 @@ void presenter_wait_for_size() {
     }
 }
 
+// Centred in a larger terminal, unless the user keeps the top left corner.
+Origin presenter_place(int columns, int rows) {
+    if (!g_caps.centred || columns < kColumns || rows < kRows) return {};
+    return {(rows - kRows) / 2, (columns - kColumns) / 2};
+}
+
+// What Clear_Screen leaves: blanks in white or black on black.
+bool presenter_blank(std::span<const std::uint8_t> frame) {
+    for (std::size_t at = 0; at < kScreenBytes; at += 2) {
+        const std::uint8_t c = frame[at], a = frame[at + 1] & 0x77;
+        if ((c != ' ' && c != 0 && c != 0xFF) || (a != 0x07 && a != 0)) return false;
+    }
+    return true;
+}
+
 void presenter_cursor(std::string& out) {
     int column = 0, row = 0;
     get_cursor(column, row);
     // A cursor off the page is not seen, as on the PC.
     bool shown = !(cursor_shape() & 0x2000) && column < kColumns && row < kRows;
-    if (shown) append_move(out, g_pen, row, column);
+    if (shown) append_move(out, g_pen, row, column, g_look.origin);
     if (!g_cursor_known || shown != g_cursor_shown) out += shown ? g_caps.cnorm : g_caps.civis;
     g_cursor_shown = shown;
     g_cursor_known = true;
@@ -109,9 +124,21 @@ void presenter_leave_below() {
     int columns = 0, rows = 0;
     std::string out = presenter_plain();
     // Below row 25, or below the notice.
-    if (presenter_large_enough(columns, rows)) out += "\x1b[" + std::to_string(kRows) + ";1H";
+    if (presenter_large_enough(columns, rows))
+        out += "\x1b[" + std::to_string(g_look.origin.top + kRows) + ";1H";
     tty_write(out + "\r\n");
 }
+
+void presenter_end() {
+    int columns = 0, rows = 0;
+    if (!presenter_large_enough(columns, rows)) return;
+    if (g_look.origin == Origin{}) return;
+    // A program that ends on a clear screen leaves the shell at the top left.
+    if (presenter_blank(std::span<const std::uint8_t>(g_last.data(), kScreenBytes)))
+        tty_write(presenter_plain() + "\x1b[H\x1b[2J");
+}
+
+Origin presenter_origin() { return g_look.origin; }
 
 void presenter_start() {
     g_look.depth = g_caps.depth;
@@ -135,16 +162,17 @@ void presenter_draw(bool may_wait) {
     if (!presenter_large_enough(columns, rows)) {
         if (!may_wait) return;
         presenter_wait_for_size();
+        presenter_large_enough(columns, rows);
     }
     std::span<const std::uint8_t> frame(video(), kScreenBytes);
     std::string out;
     std::vector<Run> runs;
     if (g_full) {
-        out = "\x1b[0m";
-        if (g_pen.acs) out += g_look.rmacs;
-        out += "\x1b[H\x1b[2J";
-        g_pen = Pen{};
-        g_pen.row = g_pen.column = 0;
+        // The margins are cleared here, in the terminal's own colours, and
+        // never drawn on again.
+        out = presenter_plain() + "\x1b[H\x1b[2J";
+        g_look.origin = presenter_place(columns, rows);
+        if (g_look.origin == Origin{}) g_pen.row = g_pen.column = 0;
         for (int row = 0; row < kRows; ++row) runs.push_back({row, 0, kColumns});
         g_full = false;
     } else if (std::memcmp(frame.data(), g_last.data(), kScreenBytes) != 0) {

@@ -84,12 +84,10 @@ TEST(KeyDecoder, LoneEscIsResolvedByTheDeadlineNotByTheRead) {
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
     check_cases(KeyMap{}, {
-        {"\x1b[<0;12;5M", false, N, 0, 10},   // a mouse report
         {"\x1b[99~", false, N, 0, 5},
         {"\x1b[I", false, N, 0, 3},           // focus in
         {"\x1bOx", false, N, 0, 3},
-        {"\x1b[M !!x", false, N, 0, 6},      // an X10 mouse report, then a key
-        {"\x1b[M !", false, M, 0, 0},
+        {"\x1b[M !", false, M, 0, 0},       // an X10 mouse report cut short
         {"\x1b[M !", true, N, 0, 5},
     });
 }
@@ -171,4 +169,103 @@ TEST(KeyDecoder, BracketedPasteMarkersAreNoKeys) {
         EXPECT_EQ(r.consumed, 6u);
     }
     check_cases(map, {{"\x1b[200", false, M, 0, 0}, {"\x1b[202~", false, N, 0, 6}});
+}
+
+namespace {
+
+using A = pc::MouseAction;
+
+struct MouseCase {
+    std::string input;
+    bool expired;
+    KeyStatus status;
+    std::size_t consumed;
+    MouseReport report;   // when status is Mouse
+};
+
+void check_mouse(std::initializer_list<MouseCase> cases) {
+    for (const MouseCase& c : cases) {
+        KeyResult r = decode_key(c.input, c.expired, KeyMap{});
+        SCOPED_TRACE("input \"" + printable(c.input) + "\"" + (c.expired ? " (expired)" : ""));
+        EXPECT_EQ(static_cast<int>(r.status), static_cast<int>(c.status));
+        EXPECT_EQ(r.consumed, c.consumed);
+        if (c.status == KeyStatus::Mouse) {
+            EXPECT_EQ(r.mouse.column, c.report.column);
+            EXPECT_EQ(r.mouse.row, c.report.row);
+            EXPECT_EQ(r.mouse.button, c.report.button);
+            EXPECT_EQ(static_cast<int>(r.mouse.action), static_cast<int>(c.report.action));
+            EXPECT_EQ(r.mouse.modifiers, c.report.modifiers);
+        }
+    }
+}
+
+constexpr auto R = KeyStatus::Mouse;
+
+// The X10 form of button b at a 1-based cell: each byte 32 more.
+std::string x10(int b, int column, int row) {
+    return std::string("\x1b[M") + static_cast<char>(b + 32) + static_cast<char>(column + 32) +
+           static_cast<char>(row + 32);
+}
+
+}  // namespace
+
+TEST(KeyDecoder, SgrMouseReportsAreEventsInTerminalCells) {
+    check_mouse({
+        {"\x1b[<0;12;5M", false, R, 10, {11, 4, 0, A::Press, 0}},
+        {"\x1b[<0;12;5m", false, R, 10, {11, 4, 0, A::Release, 0}},
+        {"\x1b[<2;1;1M", false, R, 9, {0, 0, 2, A::Press, 0}},
+        {"\x1b[<1;80;25m", false, R, 11, {79, 24, 1, A::Release, 0}},
+        {"\x1b[<64;40;10M", false, R, 12, {39, 9, 0, A::WheelUp, 0}},
+        {"\x1b[<65;40;10M", false, R, 12, {39, 9, 0, A::WheelDown, 0}},
+        // Shift 4, Alt 8, Ctrl 16, on a button and on the wheel.
+        {"\x1b[<4;3;3M", false, R, 9, {2, 2, 0, A::Press, kMouseShift}},
+        {"\x1b[<24;3;3M", false, R, 10, {2, 2, 0, A::Press, kMouseAlt | kMouseCtrl}},
+        {"\x1b[<22;3;3m", false, R, 10, {2, 2, 2, A::Release, kMouseShift | kMouseCtrl}},
+        {"\x1b[<81;3;3M", false, R, 10, {2, 2, 0, A::WheelDown, kMouseCtrl}},
+        // Past the 223 cells X10 can say, and past any screen.
+        {"\x1b[<0;224;60M", false, R, 12, {223, 59, 0, A::Press, 0}},
+        {"\x1b[<0;1000;1000M", false, R, 15, {999, 999, 0, A::Press, 0}},
+        {"\x1b[<0;99999999999999999999;3M", false, R, 28, {999999, 2, 0, A::Press, 0}},
+        // A key typed after the report stays a key.
+        {"\x1b[<0;2;2Mx", false, R, 9, {1, 1, 0, A::Press, 0}},
+    });
+}
+
+TEST(KeyDecoder, MouseReportsOfNoUseAndCutShortAreNoKeysNorCharacters) {
+    check_mouse({
+        // Motion, the sideways wheel, buttons 8 and up, a wheel "release".
+        {"\x1b[<32;5;5M", false, N, 10, {}},   {"\x1b[<35;5;5M", false, N, 10, {}},
+        {"\x1b[<66;5;5M", false, N, 10, {}},   {"\x1b[<128;5;5M", false, N, 11, {}},
+        {"\x1b[<64;5;5m", false, N, 10, {}},
+        // Cells are 1-based; the numbers are three.
+        {"\x1b[<0;0;5M", false, N, 9, {}},    {"\x1b[<0;5;0M", false, N, 9, {}},
+        {"\x1b[<0;5M", false, N, 7, {}},       {"\x1b[<0;5;5;5M", false, N, 11, {}},
+        {"\x1b[<;5;5M", false, N, 8, {}},      {"\x1b[<0;<5;5M", false, N, 10, {}},
+        {"\x1b[<0;5;5X", false, N, 9, {}},
+        // Cut short: wait, and after the deadline drop what came.
+        {"\x1b[<", false, M, 0, {}},           {"\x1b[<", true, N, 3, {}},
+        {"\x1b[<0;12;5", false, M, 0, {}},     {"\x1b[<0;12;5", true, N, 9, {}},
+        {"\x1b[<64;99999;", true, N, 12, {}},
+        // Cut by a control byte: the report goes, the byte is decoded next.
+        {"\x1b[<0;1\r", false, N, 6, {}},
+    });
+}
+
+TEST(KeyDecoder, X10MouseReportsForTheCellsTheyCanSay) {
+    check_mouse({
+        {x10(0, 12, 5), false, R, 6, {11, 4, 0, A::Press, 0}},
+        {x10(2, 1, 1), false, R, 6, {0, 0, 2, A::Press, 0}},
+        // A release does not say which button.
+        {x10(3, 12, 5), false, R, 6, {11, 4, -1, A::Release, 0}},
+        {x10(64, 30, 20), false, R, 6, {29, 19, 0, A::WheelUp, 0}},
+        {x10(65 + 16, 30, 20), false, R, 6, {29, 19, 0, A::WheelDown, kMouseCtrl}},
+        {x10(4 + 8, 3, 3), false, R, 6, {2, 2, 0, A::Press, kMouseShift | kMouseAlt}},
+        // The last cell a byte can say, and the 0 xterm sends past it.
+        {x10(0, 223, 223), false, R, 6, {222, 222, 0, A::Press, 0}},
+        {std::string("\x1b[M \0!", 6), false, N, 6, {}},
+        {x10(32, 5, 5), false, N, 6, {}},     // motion
+        {x10(0, 3, 3) + "x", false, R, 6, {2, 2, 0, A::Press, 0}},
+        {"\x1b[M ", false, M, 0, {}},          {"\x1b[M ", true, N, 4, {}},
+        {"\x1b[M", false, M, 0, {}},
+    });
 }

@@ -172,6 +172,31 @@ TEST(Presenter, MovesTakeTheShortestForm) {
     }
 }
 
+// Centred, the screen's cells are moved by the margins; a move to the
+// screen's first column is no longer a move to the terminal's.
+TEST(Presenter, MovesAddTheOriginAndLeaveTheTerminalsFirstColumnAlone) {
+    struct MoveCase {
+        int from_row, from_column, row, column;
+        Origin origin;
+        const char* want;
+    };
+    for (MoveCase c : {MoveCase{-1, -1, 0, 0, {7, 20}, "\x1b[8;21H"}, MoveCase{-1, -1, 4, 9, {7, 20}, "\x1b[12;30H"},
+                       MoveCase{3, 7, 3, 8, {7, 20}, "\x1b[C"}, MoveCase{3, 7, 3, 0, {7, 20}, "\x1b[21G"},
+                       MoveCase{3, 80, 4, 0, {7, 20}, "\x1b[12;21H"}, MoveCase{3, 10, 3, 15, {7, 20}, "\x1b[5C"},
+                       MoveCase{3, 80, 9, 0, {2, 0}, "\x1b[12H"}, MoveCase{3, 80, 4, 0, {2, 0}, "\r\n"},
+                       MoveCase{-1, -1, 0, 0, {2, 0}, "\x1b[3H"}, MoveCase{3, 70, 3, 0, {0, 1}, "\x1b[2G"}}) {
+        Pen pen;
+        pen.row = c.from_row;
+        pen.column = c.from_column;
+        std::string out;
+        append_move(out, pen, c.row, c.column, c.origin);
+        EXPECT_EQ(out, c.want) << "from " << c.from_row << "," << c.from_column << " origin " << c.origin.top
+                               << "," << c.origin.left;
+        EXPECT_EQ(pen.row, c.row);
+        EXPECT_EQ(pen.column, c.column);
+    }
+}
+
 TEST(Presenter, ALineOf16CellsChangingAttributeCostsAtMost36Bytes) {
     for (ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight}) {
         Writer w(depth);

@@ -13,6 +13,9 @@ constexpr char kAttributeChar = 'x';
 constexpr int kWindowColumn = 4, kWindowRow = 10, kWindowWidth = 30, kWindowHeight = 8;
 constexpr int kCodeColumn = 6, kCodeRow = 12;      // "Code: %6d"
 constexpr int kCountColumn = 6, kCountRow = 13;    // "Count: %5d"
+// A mouse event, while Ctrl+O has the probe want them: "Mouse: column row
+// button action double" (the cell 1-based, the action as Mouse_Action counts).
+constexpr int kMouseColumn = 6, kMouseRow = 14;
 // The line that Ctrl+T switches between two attributes (16 cells).
 constexpr int kToggleColumn = 41, kToggleRow = 20, kToggleWidth = 16;
 
@@ -22,6 +25,7 @@ constexpr int kExitStatus = 3;
 constexpr int kToggleKey = 20;      // Ctrl+T: switches the toggle line
 constexpr int kCursorKey = 22;      // Ctrl+V: hides or shows the cursor
 constexpr int kStdoutKey = 16;      // Ctrl+P: writes kStdoutText to standard output
+constexpr int kMouseKey = 15;       // Ctrl+O: mouse events are read, or passed over again
 constexpr const char* kStdoutText = "probe output\r\n";
 constexpr const char* kMessage = "Terminal probe: keys show their codes";
 

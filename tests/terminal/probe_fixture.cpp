@@ -20,9 +20,10 @@ bool ProbeTerminal::ready() const {
     return row(25).find(probe::kMessage) != std::string::npos && row(probe::kToggleRow).find("toggle") != std::string::npos;
 }
 
-int ProbeTerminal::key(std::string_view bytes) {
+int ProbeTerminal::key(std::string_view bytes, int reads) {
     char want[32];
-    std::snprintf(want, sizeof want, "Count: %5d", ++count_);
+    count_ += reads;
+    std::snprintf(want, sizeof want, "Count: %5d", count_);
     send(bytes);
     if (!wait_for([&] { return row(probe::kCountRow).find(want) != std::string::npos; }, 5000)) return -99999;
     std::string line = row(probe::kCodeRow);

@@ -28,8 +28,9 @@ public:
     // The probe's whole first screen is there.
     bool wait_ready() { return wait_for([&] { return ready(); }); }
     bool ready() const;
-    // Sends a key and waits until the probe shows one more key read; returns its code.
-    int key(std::string_view bytes);
+    // Sends a key and waits until the probe shows one more key read (or
+    // reads more); returns the code of the last.
+    int key(std::string_view bytes, int reads = 1);
 
 private:
     int count_ = 0;

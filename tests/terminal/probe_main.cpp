@@ -1,5 +1,6 @@
 // terminal_probe: draws a known screen through the library on the real
 // terminal and shows the code of every key it reads.
+#include <optional>
 #include <string>
 
 #include "pc/terminal/terminal.h"
@@ -38,6 +39,7 @@ int main() {
     std::uint16_t shape = 0;
     bool hidden = false;
     int count = 0;
+    std::optional<Mouse_Wanted> mouse;
     for (;;) {
         int key = Get_Key();
         if (key == probe::kExitKey) Exit_Program(probe::kExitStatus);
@@ -53,6 +55,15 @@ int main() {
             hidden = !hidden;
             continue;
         }
+        if (key == probe::kMouseKey) {
+            if (mouse) mouse.reset();
+            else mouse.emplace();
+            continue;
+        }
+        if (key == Key_Mouse)
+            Print_At(probe::kMouseColumn, probe::kMouseRow, Colour_Set.Normal, "Mouse: %3d %2d %d %d %d",
+                     Last_Mouse.Column, Last_Mouse.Row, Last_Mouse.Button, static_cast<int>(Last_Mouse.Action),
+                     Last_Mouse.Double ? 1 : 0);
         if (key == probe::kStdoutKey) {
             Write_Stdout(probe::kStdoutText);
             continue;

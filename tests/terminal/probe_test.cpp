@@ -188,9 +188,12 @@ TEST(TerminalProbe, ASmallTerminalShowsTheSizeItNeedsAndRecoversOnResize) {
     EXPECT_NE(t.row(1).find("60x20"), std::string::npos) << t.row(1);
     t.send("zz");   // typed at the notice: nothing for the program
     t.resize(100, 30);
+    t.left = 10;   // centred
+    t.top = 2;
     ASSERT_TRUE(t.wait_ready()) << t.vt.text();
     EXPECT_EQ(t.key("q"), 'q');   // the first key it sees
     t.resize(70, 25);
+    t.left = t.top = 0;   // the notice stands at the top left
     ASSERT_TRUE(t.wait_for([&] { return t.row(1).find("70x25") != std::string::npos; })) << t.vt.text();
     t.resize(80, 25);
     ASSERT_TRUE(t.wait_ready()) << t.vt.text();

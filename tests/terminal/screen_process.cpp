@@ -27,3 +27,12 @@ bool ScreenProcess::wait_exit(int timeout_ms) {
     feed();
     return ended;
 }
+
+std::string ScreenProcess::row(int row1) const {
+    std::string out;
+    for (int column1 = 1; column1 <= 80; ++column1) {
+        const char32_t ch = cell(column1, row1).ch;
+        out += utf8_of(ch ? ch : U' ');
+    }
+    return out;
+}

@@ -20,11 +20,15 @@ public:
     void read_until_quiet(int quiet_ms);
     // True when it ended in time; the screen then holds all it wrote.
     bool wait_exit(int timeout_ms = 15000);
-    std::string row(int row1) const { return vt.row_text(row1 - 1); }
-    VtCell cell(int column1, int row1) const { return vt.cell(column1 - 1, row1 - 1); }
+    // A row and a cell of the program's 80x25 screen, where it stands on the terminal.
+    std::string row(int row1) const;
+    VtCell cell(int column1, int row1) const { return vt.cell(left + column1 - 1, top + row1 - 1); }
 
     pty::Process process;
     VtScreen vt;
+    // Where the screen's top left cell stands on the terminal, 0-based; a
+    // test that centres the screen says where it expects it.
+    int top = 0, left = 0;
 
 private:
     void feed();

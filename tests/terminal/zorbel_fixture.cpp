@@ -76,3 +76,12 @@ std::size_t ZorbelTerminal::count_output(std::string_view text) const {
         ++count;
     return count;
 }
+
+void expect_shell_at(const ZorbelTerminal& t, int column, int row) {
+    int at_column = -1, at_row = -1;
+    t.vt.cursor(at_column, at_row);
+    EXPECT_EQ(at_column, column);
+    EXPECT_EQ(at_row, row);
+    EXPECT_TRUE(t.vt.cursor_visible());
+    expect_modes_restored(t.process);
+}

@@ -54,3 +54,7 @@ public:
     // How often text was sent to the terminal.
     std::size_t count_output(std::string_view text) const;
 };
+
+// After the end: the terminal's cursor, visible, where the shell's prompt
+// will come (0-based), and the terminal's modes as they were.
+void expect_shell_at(const ZorbelTerminal& t, int column, int row);

@@ -203,12 +203,7 @@ TEST(ZorbelTerminal, AQuitSignalEndsWith0AndLeavesThePromptBelowTheMenu) {
         // The menu moved up one row; the cursor is on the empty last row.
         EXPECT_NE(t.row(23).find("<Enter> Select"), std::string::npos) << t.screen();
         EXPECT_EQ(t.row(25).find_first_not_of(' '), std::string::npos) << t.screen();
-        int column = -1, row = -1;
-        t.vt.cursor(column, row);
-        EXPECT_EQ(column, 0);
-        EXPECT_EQ(row, 24);
-        EXPECT_TRUE(t.vt.cursor_visible());
-        expect_modes_restored(t.process);
+        expect_shell_at(t, 0, 24);
     }
 }
 
