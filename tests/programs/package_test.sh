@@ -11,7 +11,7 @@ build=$1 source=$2 version=$3 with_huepatch=$4
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-for tool in cpack cmake dpkg dpkg-deb readelf gzip od tmux lintian setpriv; do
+for tool in cpack cmake dpkg dpkg-deb readelf gzip od tmux lintian setpriv stat; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "FAIL: $tool is not installed (tools/install-deps installs it)"
         exit 1
@@ -214,23 +214,32 @@ if [ "$with_huepatch" = 1 ]; then
     fi
 fi
 
-# ---- The installed example loop, run by an unprivileged user (uid 65534)
+# ---- The installed example loop, run by an unprivileged user (uid 65534
+# through setpriv when the test runs as root, else the test's own user)
 # with its own home: it runs in $HOME/.local/state/zorbel/example and never
 # writes into the package's folder.
 nobody_home=$tmp/nobody
-mkdir "$nobody_home" && chown 65534:65534 "$nobody_home"
+mkdir "$nobody_home"
+if [ "$(id -u)" -eq 0 ]; then
+    user=65534
+    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    chown 65534:65534 "$nobody_home"
+else
+    user=$(id -u)
+    as_user=
+fi
 state=$nobody_home/.local/state/zorbel/example
 package_files() { (cd "$root" && find . -printf '%p %s %m %U %T@\n' | sort); }
 package_files >"$tmp/package-before"
 tmux -L "$socket" new-session -d -s loop -x 80 -y 25 \
-    "setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_STATE_HOME HOME='$nobody_home' \
+    "$as_user env -u XDG_STATE_HOME HOME='$nobody_home' \
 PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 sh '$root/usr/share/zorbel/examples/run-menu.sh'; \
 echo LOOP-ENDED-\$?; sleep 60" || { echo "FAIL: tmux could not start the loop"; exit 1; }
 if wait_in loop "Printer Utilites"; then
     tmux -L "$socket" send-keys -t loop Enter   # WordPerfect, job 1
     wait_in loop "Job 1: WordPerfect" || fail "choosing WordPerfect did not run job 1"
     [ -f "$state/ZORBEL.HST" ] || fail "no ZORBEL.HST in $state"
-    [ "$(stat -c %u "$state/ZORBEL.HST" 2>/dev/null)" = 65534 ] || fail "ZORBEL.HST is not the user's"
+    [ "$(stat -c %u "$state/ZORBEL.HST" 2>/dev/null)" = "$user" ] || fail "ZORBEL.HST is not the user's ($user)"
     for file in example.mnu ZORBEL.VID; do
         cmp -s "$root/usr/share/zorbel/examples/$file" "$state/$file" || fail "$file was not copied to $state"
     done
