@@ -15,7 +15,7 @@ int Digit_Allowed(std::string_view entry_text, std::int16_t decimals) {
     return entry_text.size() - point - 1 < static_cast<std::size_t>(decimals) ? 1 : 0;
 }
 
-void Apply_Operator(char operator_key, double operand, double& accumulator) {
+void Apply_Operator(char operator_key, Calculator_Number operand, Calculator_Number& accumulator) {
     switch (operator_key) {
     case '*': accumulator *= operand; break;
     case '+': accumulator += operand; break;
@@ -27,7 +27,7 @@ void Apply_Operator(char operator_key, double operand, double& accumulator) {
     }
 }
 
-void Read_Decimals(std::int16_t& decimals, double display_value) {
+void Read_Decimals(std::int16_t& decimals, Calculator_Number display_value) {
     const std::int16_t key = Get_Key();
     if (key < '0' || key > '9') return;
     std::string text;

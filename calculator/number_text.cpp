@@ -15,9 +15,9 @@ void number_drop_minus_zero(std::string& text) {
 
 // Pre: value is finite. The buffer holds every text that fits; a longer
 // one is cut, and its full length still tells that it does not fit.
-bool number_format(double value, int decimals, std::string& text) {
+bool number_format(Calculator_Number value, int decimals, std::string& text) {
     char buffer[Number_Width + 8];
-    const int length = std::snprintf(buffer, sizeof buffer, "%*.*f", Number_Width, decimals, value);
+    const int length = std::snprintf(buffer, sizeof buffer, "%*.*Lf", Number_Width, decimals, value);
     if (length < 0 || length > Number_Width) return false;
     text.assign(buffer, static_cast<std::size_t>(length));
     number_drop_minus_zero(text);
@@ -26,9 +26,9 @@ bool number_format(double value, int decimals, std::string& text) {
 
 }  // namespace
 
-bool Number_Text(double value, std::int16_t decimals, std::string& text) {
+bool Number_Text(Calculator_Number value, std::int16_t decimals, std::string& text) {
     const int places = decimals < 0 ? 0 : decimals > 9 ? 9 : decimals;
     if (std::isfinite(value) && number_format(value, places, text)) return true;
-    number_format(0.0, places, text);
+    number_format(0.0L, places, text);
     return false;
 }

@@ -16,8 +16,10 @@ struct Corner {
 };
 constexpr Corner Corners[] = {{Key_F1, 1, 1}, {Key_F2, 50, 1}, {Key_F3, 1, 3}, {Key_F4, 50, 3}};
 
-double numeric_entry_value(const std::string& entry) {
-    return entry.empty() ? 0 : std::strtod(entry.c_str(), nullptr);
+// strtold rounds the digits typed to the nearest long double, which prints
+// back as the same digits (number_text.h).
+Calculator_Number numeric_entry_value(const std::string& entry) {
+    return entry.empty() ? 0 : std::strtold(entry.c_str(), nullptr);
 }
 
 void numeric_sign(int column, std::uint8_t attribute, const char* sign) {
@@ -75,8 +77,8 @@ void numeric_total(Numeric_Registers& r, Tape& tape, const char* operand_mark, i
 void numeric_percent(Numeric_Registers& r, Tape& tape) {
     if (r.Pending_Operator == 0) return;
     Add_Tape_Line(tape, r.Display_Value, r.Decimals, " %", 0);
-    const double part = r.Operand / 100 * r.Accumulator;
-    double result = part;
+    const Calculator_Number part = r.Operand / 100 * r.Accumulator;
+    Calculator_Number result = part;
     if (r.Pending_Operator != '*') {
         result = r.Accumulator;
         Apply_Operator(r.Pending_Operator, part, result);

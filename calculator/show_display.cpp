@@ -5,7 +5,7 @@
 #include "calculator/picture.h"
 #include "screen/colours.h"
 
-void Show_Display(double value, std::int16_t decimals, std::uint8_t& error_state) {
+void Show_Display(Calculator_Number value, std::int16_t decimals, std::uint8_t& error_state) {
     std::string text;
     const int row = Calculator_Row + 9;
     if (!Number_Text(value, decimals, text)) {

@@ -67,7 +67,7 @@ void Release_Tape(Tape& tape) {
     tape.Line_Count = 0;
 }
 
-void Add_Tape_Line(Tape& tape, double value, std::int16_t decimals, std::string_view mark,
+void Add_Tape_Line(Tape& tape, Calculator_Number value, std::int16_t decimals, std::string_view mark,
                    int extra_lines) {
     std::string text;
     std::string shown_mark(mark.substr(0, 2));

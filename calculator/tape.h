@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calculator/number_text.h"
+
 inline constexpr int Tape_Text_Width = 21;
 
 struct Tape_Line {
@@ -38,7 +40,7 @@ bool Start_Tape(Tape& tape);
 void Release_Tape(Tape& tape);
 // Writes the value with its mark into the writing line, then advances the
 // writing line 1 + extra_lines times, showing each step.
-void Add_Tape_Line(Tape& tape, double value, std::int16_t decimals, std::string_view mark,
+void Add_Tape_Line(Tape& tape, Calculator_Number value, std::int16_t decimals, std::string_view mark,
                    int extra_lines);
 // The seven lines just before the anchor, newest at the bottom.
 void Show_Tape(const Tape_Line* anchor);

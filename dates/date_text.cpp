@@ -1,6 +1,4 @@
 // Month names, today's date and the year-first date form.
-#include <cctype>
-
 #include "dates/dates.h"
 #include "dates/date_fields.h"
 #include "screen/system.h"
@@ -17,7 +15,8 @@ std::string Month_Name(std::string_view date, int style) {
     if (style >= 1 && style <= 3) name.resize(3);
     for (std::size_t i = 0; i < name.size(); ++i) {
         const bool capital = style == 1 || style == 4 || (i == 0 && (style == 2 || style == 5));
-        if (capital) name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+        // ASCII only, whatever the locale (in Turkish "i" would become another letter).
+        if (capital && name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 'a' + 'A');
     }
     return name;
 }

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +48,17 @@ bool files_try_again(int error, bool writing) {
     return code >= 0 && critical_retry(code);
 }
 
+// DOS folds the letters A to Z and nothing else, whatever the locale says
+// (in Turkish the lower case of "I" is not "i").
+char files_fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool files_same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (files_fold(a[i]) != files_fold(b[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string resolve_name(std::string_view name) {
@@ -61,7 +71,7 @@ std::string resolve_name(std::string_view name) {
     std::string found = exact;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (dirent* e = ::readdir(d)) {
-            if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+            if (files_same_name(e->d_name, base)) {
                 found = slash == std::string::npos ? std::string(e->d_name) : dir + e->d_name;
                 break;
             }
@@ -90,6 +100,11 @@ FileStatus files_read(std::string_view name, std::string& out, std::size_t cap,
     out.clear();
     std::string path = resolve_name(name);
     if (path.empty()) return FileStatus::NotFound;
+    // What is not a regular file is not even opened (a device's open may
+    // act or wait); the fstat below closes the race.
+    struct stat st {};
+    if (regular_only && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? FileStatus::IsDirectory : FileStatus::NotRegular;
     // Non-blocking open: a FIFO without a writer must not hang us here.
     // A menu file may be one; files_wait waits for its writer instead.
     int fd = -1;
@@ -103,7 +118,6 @@ FileStatus files_read(std::string_view name, std::string& out, std::size_t cap,
         if (!files_try_again(error, false)) return files_status_from_errno(error);
     }
     FilesFd file(fd);
-    struct stat st {};
     if (::fstat(file.fd, &st) != 0) return FileStatus::IoError;
     if (S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
     if (regular_only && !S_ISREG(st.st_mode)) return FileStatus::NotRegular;
@@ -166,10 +180,17 @@ bool files_take_over(int fd, const struct stat* old) {
     return ::fchmod(fd, old->st_mode & 07777) == 0;
 }
 
+// A short name of its own in the target's folder, so that it fits however
+// long the target's name is (a name may have 255 bytes, no more).
+std::string files_temp_pattern(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".zorbel-XXXXXX";
+}
+
 // One whole attempt: a new temporary file beside the target, renamed over
 // it. 0, or the errno of the failure with the temporary file gone.
 int files_write_through_temp(const std::string& path, std::string_view data, const struct stat* old) {
-    std::string temp = path + ".XXXXXX";
+    std::string temp = files_temp_pattern(path);
     int error = files_fault(FileCall::Open);
     if (error != 0) return error;
     const int fd = ::mkstemp(temp.data());
@@ -208,22 +229,26 @@ bool files_delete(std::string_view name, bool ask) {
 
 }  // namespace
 
-// Trying again after a failure starts over from a new temporary file: no
-// attempt leaves one behind, and the old file stays whole until the rename.
+// Trying again after a failure starts over, from the look at what stands at
+// the name to a new temporary file: no attempt leaves one behind, and the
+// old file stays whole until the rename.
 FileStatus write_file_atomic(std::string_view name, std::string_view data, bool regular_only) {
     std::string path = resolve_name(name);
     if (path.empty()) return FileStatus::NotFound;
-    struct stat st {};
-    const bool exists = ::lstat(path.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
-    if (regular_only && exists) {
-        if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
-        // rename() would replace a file its user may not write.
-        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return FileStatus::Denied;
-    }
-    const struct stat* old = exists && S_ISREG(st.st_mode) ? &st : nullptr;
     for (;;) {
-        const int error = files_write_through_temp(path, data, old);
+        struct stat st {};
+        const bool exists = ::lstat(path.c_str(), &st) == 0;
+        if (exists && S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
+        int error = 0;
+        if (regular_only && exists) {
+            if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+            // rename() would replace a file its user may not write. A disk
+            // that takes no writes at all (EROFS) is the machine's failure,
+            // asked about below; no permission (EACCES) is the caller's.
+            error = files_fault(FileCall::Check);
+            if (error == 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) error = errno;
+        }
+        if (error == 0) error = files_write_through_temp(path, data, exists && S_ISREG(st.st_mode) ? &st : nullptr);
         if (error == 0) return FileStatus::Ok;
         if (!files_try_again(error, true)) return files_status_from_errno(error);
     }

@@ -89,8 +89,9 @@ std::uint16_t speaker_divisor();
 // Names are looked up case-insensitively in their directory when the exact
 // name does not exist.
 enum class FileStatus { Ok, NotFound, IsDirectory, NotRegular, TooLarge, Denied, IoError };
-// The file calls a failure can be injected into (tests).
-enum class FileCall { Open, Read, Write, Delete, Rename };
+// The file calls a failure can be injected into (tests). Check is the look
+// whether the user may write a file that is to be replaced.
+enum class FileCall { Open, Read, Write, Delete, Rename, Check };
 
 // The whole file, at most cap bytes. regular_only refuses FIFOs and devices
 // (state files); others may be pipes too (menu and help files).
@@ -146,6 +147,12 @@ std::string printer_close();
 void printer_cancel();
 
 // ---- Standard output and exit --------------------------------------------------
+// Text from outside (TERM, a file name, a program's words) as it may be
+// written to standard error or the real terminal outside the emulated
+// screen: every control byte (C0, DEL, C1) and every byte that is not part
+// of a UTF-8 character is shown as an escape (\e, \a, \n, \x9b, ...), so
+// that it cannot act on the terminal. The one helper for all such text.
+std::string outside_text(std::string_view bytes);
 // On the screen at the cursor (TTY style) when standard output is the
 // terminal, else to standard output itself.
 void write_stdout(std::string_view bytes);

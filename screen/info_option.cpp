@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "pc/pc.h"
 #include "version.h"
 
 namespace {
@@ -37,7 +38,8 @@ bool Answer_Info_Option(int argc, const char* const* argv, std::string_view prog
         if (!info_write_all(text)) {
             // The status stays 0: a calling script reads any other as a job.
             const std::string failed =
-                std::string(program) + ": cannot write to standard output: " + std::strerror(errno) + "\n";
+                pc::outside_text(std::string(program) + ": cannot write to standard output: " + std::strerror(errno)) +
+                "\n";
             (void)!::write(STDERR_FILENO, failed.data(), failed.size());
         }
         return true;

@@ -48,8 +48,8 @@ File_Result Read_File_Head(std::string_view name, std::string& out, std::size_t 
     return system_result(pc::read_file_head(name, out, bytes, state_file));
 }
 
-File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap) {
-    const File_Result result = Read_Whole_File(name, out, cap, false);
+File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap, bool regular_only) {
+    const File_Result result = Read_Whole_File(name, out, cap, regular_only);
     if (result == File_Result::Ok)
         if (std::optional<std::string> text = pc::utf8_to_cp437(out)) out = std::move(*text);
     return result;

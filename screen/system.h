@@ -25,8 +25,10 @@ File_Result Read_File_Head(std::string_view name, std::string& out, std::size_t 
 // A menu or help file as code page 437 text: a file that is valid UTF-8
 // with non-ASCII characters is turned into code page 437 ("?" where a
 // character has no byte); any other file is taken byte for byte. cap
-// counts the file's own bytes.
-File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap);
+// counts the file's own bytes. regular_only: anything but a regular file is
+// Not_Regular, never opened in a way that can wait (the help file).
+File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap,
+                           bool regular_only = false);
 // Whole or not at all; never through a planted symbolic link. A replaced
 // file keeps its mode. regular_only: only a regular file the user may write
 // is replaced (Not_Regular or Denied otherwise).

@@ -43,14 +43,17 @@ std::string help_beside_program() {
 
 // The current directory first; a name without a folder is then looked for
 // beside the program (../share/zorbel), then in the folder fixed at build
-// time. A file found but unreadable or too large ends the search.
+// time. Its name is fixed, so no script hands it a pipe: what is not a
+// regular file (a FIFO with no writer would wait for ever) counts as
+// missing. A file found but unreadable or too large ends the search.
 File_Result help_read(std::string_view file_name, std::string& bytes) {
-    File_Result result = Read_Text_File(file_name, bytes, Help_File_Cap);
+    auto missing = [](File_Result r) { return r == File_Result::Not_Found || r == File_Result::Not_Regular; };
+    File_Result result = Read_Text_File(file_name, bytes, Help_File_Cap, true);
     if (file_name.find('/') != std::string_view::npos) return result;
     for (const std::string& folder : {help_beside_program(), Help_Data_Folder}) {
-        if (result != File_Result::Not_Found) break;
+        if (!missing(result)) break;
         if (folder.empty()) continue;
-        result = Read_Text_File(folder + "/" + std::string(file_name), bytes, Help_File_Cap);
+        result = Read_Text_File(folder + "/" + std::string(file_name), bytes, Help_File_Cap, true);
     }
     return result;
 }
@@ -74,6 +77,15 @@ void help_load(std::string_view bytes, std::vector<Help_Line>& lines) {
         lines.push_back({line});
         if (!more) break;
     }
+}
+
+// A failure the user can see: it stays on line 25 until a key, which is
+// not passed on (Last_Key keeps its value).
+void help_refuse(std::string_view text) {
+    const std::int16_t key = Last_Key;
+    Error_Message(text);
+    Get_Key();
+    Last_Key = key;
 }
 
 void help_view(std::string_view title, const std::vector<Help_Line>& lines) {
@@ -122,7 +134,7 @@ void Help_File(std::string_view file_name, std::string_view title) {
         }
         bytes = std::string();
         Show_Message("");
-        if (out_of_memory) Error_Message("Not enough memory to load file.");
+        if (out_of_memory) help_refuse("Not enough memory to load file.");
         else help_view(title, lines);
     }
     Restore_Screen(screen);

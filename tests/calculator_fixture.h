@@ -42,14 +42,14 @@ protected:
         return keys;
     }
 
-    // printf's own "%18.*f": the oracle for every number text.
-    static std::string Number(double value, int decimals = 2) {
+    // printf's own "%18.*Lf": the oracle for every number text.
+    static std::string Number(long double value, int decimals = 2) {
         char text[400];
-        std::snprintf(text, sizeof text, "%18.*f", decimals, value);
+        std::snprintf(text, sizeof text, "%18.*Lf", decimals, value);
         return text;
     }
     // A written tape line; a one-character mark stands after a blank (" +").
-    static std::string Line(double value, const std::string& mark, int decimals = 2) {
+    static std::string Line(long double value, const std::string& mark, int decimals = 2) {
         return Number(value, decimals) + " " + (mark.size() == 1 ? " " + mark : mark);
     }
     static std::string Blank_Line() { return std::string(21, ' '); }

@@ -69,11 +69,11 @@ TEST_F(CalculatorTest, DigitLimitsFollowTheDecimals) {
     };
     const Case cases[] = {
         // 2 decimals: 15 digits before the point and 2 after it.
-        {std::string(20, '1') + ".2999", Number(std::strtod("111111111111111.29", nullptr))},
+        {std::string(20, '1') + ".2999", Number(std::strtold("111111111111111.29", nullptr))},
         // 0 decimals: the point does nothing and 18 digits fit.
-        {"f0" + std::string(20, '1') + ".5", Number(std::strtod("111111111111111111", nullptr), 0)},
-        {"f5" + std::string(20, '7'), Number(std::strtod("777777777777", nullptr), 5)},
-        {"f9" + std::string(10, '3') + ".123456789999", Number(std::strtod("33333333.123456789", nullptr), 9)},
+        {"f0" + std::string(20, '1') + ".5", Number(std::strtold("111111111111111111", nullptr), 0)},
+        {"f5" + std::string(20, '7'), Number(std::strtold("777777777777", nullptr), 5)},
+        {"f9" + std::string(10, '3') + ".123456789999", Number(std::strtold("33333333.123456789", nullptr), 9)},
         // F 9 would need 19 characters for 123456789: refused; F 5 fits.
         {"123456789F9", Number(123456789)},
         {"123456789F5", Number(123456789, 5)},

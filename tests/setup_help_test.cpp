@@ -1,6 +1,11 @@
 // The help viewer: loading, paging, its messages, and the screen, cursor
 // and Last_Key it gives back.
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +17,7 @@
 #include "screen/output.h"
 #include "screen/timing.h"
 #include "setup_fixture.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -164,20 +170,81 @@ TEST_F(HelpTest, AMissingFileSlidesInItsMessageWithTheAlarm) {
     EXPECT_EQ(pc::scripted::keys_left(), 1u);
 }
 
-TEST_F(HelpTest, AFileOverTheCapGetsTheMemoryMessage) {
+// The failure is seen: it stays on line 25 until a key (here one that comes
+// ten seconds later), which is not passed on.
+TEST_F(HelpTest, AFileOverTheCapGetsTheMemoryMessageUntilAKey) {
     const std::string before = Screen();
-    std::vector<std::string> seen;
-    pc::scripted::on_present([&] { seen.push_back(Message_Line()); });
+    std::vector<std::pair<std::int64_t, std::string>> seen;
+    pc::scripted::on_present([&] { seen.emplace_back(pc::scripted::now_us(), Message_Line()); });
     Write_File("BIG.HLP", std::string(Help_File_Cap + 1, 'x'));
+    const std::int64_t start = pc::scripted::now_us();
+    pc::scripted::push_idle(10000);
+    Push({Key_Esc});
     pc::scripted::run([] {
         Help_File("BIG.HLP", "Using HUEPATCH");
         return 0;
     });
+    EXPECT_FALSE(pc::scripted::exhausted());
+    EXPECT_EQ(pc::scripted::keys_left(), 0u) << "the key that ends the message was read";
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back(), "Not enough memory to load file.");
+    const auto last_wait = std::find_if(seen.rbegin(), seen.rend(), [&](const auto& s) {
+        return s.first - start >= 10000000;
+    });
+    ASSERT_NE(last_wait, seen.rend()) << "nothing waited for the key";
+    EXPECT_EQ(last_wait->second, "Not enough memory to load file.");
     EXPECT_EQ(Tones_At(100), 1);
     EXPECT_EQ(Screen(), before);
-    EXPECT_EQ(Last_Key, 99);
+    EXPECT_EQ(Last_Key, 99) << "the key is not passed on";
+}
+
+// A help file that is not a regular file is missing: never opened in a way
+// that waits (a FIFO with no writer would wait for ever), never read.
+TEST_F(HelpTest, WhatIsNotARegularFileIsMissing) {
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a FIFO with no writer", [] { ASSERT_EQ(::mkfifo("HUEPATCH.HLP", 0644), 0); }},
+        {"a link to a FIFO", [] {
+             ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+             ASSERT_EQ(::symlink("pipe", "HUEPATCH.HLP"), 0);
+         }},
+        {"a link to a device", [] { ASSERT_EQ(::symlink("/dev/zero", "HUEPATCH.HLP"), 0); }},
+        {"a folder", [] { ASSERT_EQ(::mkdir("HUEPATCH.HLP", 0755), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.plant();
+        const std::string before = Screen();
+        std::vector<std::string> seen;
+        pc::scripted::on_present([&] { seen.push_back(Message_Line()); });
+        pc::scripted::run([] {
+            Help_File("HUEPATCH.HLP", "Using HUEPATCH");
+            return 0;
+        });
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), "Error - (Help_File) could not find file HUEPATCH.HLP.");
+        EXPECT_EQ(Screen(), before);
+        EXPECT_EQ(Last_Key, 99);
+    }
+}
+
+// A missing help file in the current folder is looked for where it is
+// installed, and so is one that is there but not a regular file.
+TEST_F(HelpTest, AFifoHereFallsBackToTheInstalledFile) {
+    const std::filesystem::path folder = Make_Temp_Folder("zorbel-help");
+    ASSERT_FALSE(folder.empty());
+    Help_Data_Folder = folder.string();
+    Write_File((folder / "HUEPATCH.HLP").string(), "installed\r\n");
+    ASSERT_EQ(::mkfifo("HUEPATCH.HLP", 0644), 0);
+    pc::scripted::run([] {
+        Help_File("HUEPATCH.HLP", "Using HUEPATCH");
+        return 0;
+    });
+    EXPECT_EQ(text_at(2, 2, 9), "installed");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(HelpTest, TheCurrentFolderFirstThenTheDataFolder) {

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "setup_fixture.h"
 
@@ -169,6 +171,85 @@ TEST_F(WriteTest, ANewFileTakesTheUmask) {
         struct stat st {};
         ASSERT_EQ(::stat("NEW.VID", &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+    }
+}
+
+// The look whether the user may write the file, failing as a disk fails:
+// a device error asks the critical-error handler, as every file service
+// does, and Try again looks again and writes; an ordinary refusal does not
+// ask. (The read-only disk itself is in huepatch_terminal_test.cpp.)
+TEST_F(WriteTest, ADeviceErrorAtTheCheckAsks) {
+    struct Case {
+        const char* name;
+        int error;
+        std::vector<int> answer;   // after the snow prompt's Enter
+        const char* asked;         // the pop-up's text; empty: none
+        int status;
+        const char* message;       // row 25 at the end
+        bool written;
+    };
+    const int Right = Key_Right;
+    const char* const Write_Protected = "Diskette is write-protected:";
+    const Case cases[] = {
+        {"EROFS, Try again: written", EROFS, {Key_Enter}, Write_Protected, 0, "", true},
+        {"EROFS, Ignore error: the program's own failure", EROFS, {Right, Right, Key_Enter}, Write_Protected, 0,
+         "Could not create Video File.", false},
+        {"EROFS, Exit to DOS: ends where it stands", EROFS, {'q', Key_Enter}, Write_Protected, 0, "", false},
+        {"EIO, Try again: written", EIO, {'t', Key_Enter}, "Write fault:", 0, "", true},
+        {"EACCES: not asked", EACCES, {}, "", 0, "Could not create Video File.", false},
+        {"EPERM: not asked", EPERM, {}, "", 0, "Could not create Video File.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Write_File("ZORBEL.VID", Old_File);
+        std::vector<std::string> prompts;
+        pc::scripted::on_present([&] {
+            const std::string row = pc::scripted::text_at(1, 25, 80);
+            const std::string text = row.substr(0, row.find(':') + 1);
+            if (row.find("Try again") != std::string::npos && (prompts.empty() || prompts.back() != text))
+                prompts.push_back(text);
+        });
+        pc::scripted::fail_file_calls(pc::FileCall::Check, c.error);
+        std::vector<int> keys = {'+', Key_Esc, Key_Enter};
+        keys.insert(keys.end(), c.answer.begin(), c.answer.end());
+        Push(keys);
+        EXPECT_EQ(Run({"ZORBEL.VID"}), c.status);
+        EXPECT_EQ(pc::scripted::failed_file_calls(pc::FileCall::Check), 1);
+        EXPECT_EQ(pc::scripted::keys_left(), 0u);
+        EXPECT_EQ(prompts, *c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{});
+        if (c.written) {
+            EXPECT_EQ(Read_File("ZORBEL.VID")[0], '\x18');
+            EXPECT_EQ(Read_File("ZORBEL.VID").size(), 14u);
+        } else {
+            EXPECT_EQ(Read_File("ZORBEL.VID"), Old_File);
+        }
+        if (*c.message) {
+            EXPECT_EQ(Message_Line(), c.message);
+        }
+        EXPECT_EQ(Tones_At(5000), *c.message ? 1 : 0) << "the siren for the program's own failure only";
+        Expect_Only({"ZORBEL.VID"});
+    }
+}
+
+// A colour file of any legal name is saved: the temporary file beside it
+// has a short name of its own, whatever the length of the final one.
+TEST_F(WriteTest, NamesUpToTheLongestAreSaved) {
+    for (std::size_t length : {79u, 248u, 249u, 250u, 254u, 255u}) {
+        for (bool exists : {false, true}) {
+            SCOPED_TRACE(std::to_string(length) + (exists ? " characters, replacing" : " characters, new"));
+            SetUp();
+            const std::string name = std::string(length - 4, 'v') + ".VID";
+            if (exists) Write_File(name, Old_File);
+            Push({'+', Key_Esc, Key_Enter});
+            EXPECT_EQ(Run({name}), 0);
+            EXPECT_EQ(Message_Line(), "");
+            EXPECT_EQ(Tones_At(5000), 0) << "no siren";
+            const std::string saved = Read_File(name);
+            ASSERT_EQ(saved.size(), 14u);
+            EXPECT_EQ(saved[13], exists ? '\x01' : '\0') << "the snow answer offered, as the old file had it";
+            Expect_Only({name});
+        }
     }
 }
 

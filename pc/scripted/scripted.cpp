@@ -52,7 +52,7 @@ struct FileFault {
     int left = 0;      // calls still to fail
     int failed = 0;    // calls failed so far
 };
-FileFault g_file_faults[5];
+FileFault g_file_faults[static_cast<int>(FileCall::Check) + 1];
 
 FileFault& scripted_fault(FileCall call) { return g_file_faults[static_cast<int>(call)]; }
 

@@ -95,8 +95,9 @@ const std::vector<std::string>& cancelled_jobs();
 
 // ---- Files ----------------------------------------------------------------------------
 // The next count calls of this kind fail with error before they are made
-// (a state file's write: Open makes its temporary file, Write fills it,
-// Rename puts it in place).
+// (a state file's write: Check looks whether the user may write the file
+// it replaces, Open makes its temporary file, Write fills it, Rename puts
+// it in place).
 void fail_file_calls(FileCall call, int error, int count = 1);
 // Calls of that kind that were made to fail so far.
 int failed_file_calls(FileCall call);

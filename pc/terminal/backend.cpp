@@ -57,8 +57,11 @@ void backend_stdout(std::string_view bytes) {
     }
 }
 
+// The refusal to start, on standard error. It names TERM and the program as
+// it was called, both from outside: their control bytes are shown escaped.
 [[noreturn]] void backend_fail(const std::string& error) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    const std::string line = outside_text(program_invocation_short_name) + ": " + outside_text(error) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::_Exit(0);
 }
 
@@ -86,6 +89,8 @@ void backend_handle_signals() {
 }
 
 void backend_exit(int status) {
+    // No print job outlives the program, nor is left half written.
+    printer_abandon_now();
     presenter_draw(false);
     if (g_console_speaker) ioctl(tty_fd(), KIOCSOUND, 0UL);
     tty_restore();
@@ -106,6 +111,7 @@ void start() {
     if (!tty_enter_raw()) backend_fail("cannot set the modes of the terminal (TERM='" + g_caps.term + "')");
     g_console_speaker = ioctl(tty_fd(), KIOCSOUND, 0UL) == 0;
     presenter_start();
+    input_start();
 
     Backend b;
     bool mono = g_caps.depth == ColourDepth::Mono;

@@ -1,58 +1,36 @@
-// Waiting for and reading keys: one poll() on the terminal and the signal
-// pipe, with the Esc deadline folded into its timeout.
+// The keyboard side of the terminal backend: every wait reads the terminal
+// into the input queue, each byte stamped with its arrival time, and key
+// reads decode the queue. One poll() on the terminal and the signal pipe,
+// with the decoding deadline folded into its timeout.
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <deque>
-#include <string>
+#include <cstdlib>
 
 #include "pc/pc.h"
 #include "pc/terminal/backend.h"
+#include "pc/terminal/input_queue.h"
 #include "pc/terminal/tty.h"
 
 namespace pc::terminal {
 
 namespace {
 
-// A lone Esc is told from the start of a sequence within this time.
-constexpr std::int64_t kEscDeadlineUs = 25000;
+// Past this many undecoded bytes the terminal keeps the rest until the
+// program reads keys again.
+constexpr std::size_t kPendingCap = 1 << 16;
 
-std::string g_pending;               // bytes read, not yet decoded
-std::deque<std::uint16_t> g_keys;    // decoded words, oldest first
-std::int64_t g_esc_deadline_us = -1; // set while a partial sequence waits
-bool g_pasting = false;              // inside a bracketed paste
-
-// Moves every complete key out of the pending bytes.
-void input_decode(std::int64_t now_us) {
-    while (!g_pending.empty()) {
-        // Pasted text may fill a field but never presses Enter.
-        if (g_pasting && (g_pending[0] == '\r' || g_pending[0] == '\n')) {
-            g_pending.erase(0, 1);
-            continue;
-        }
-        bool expired = g_esc_deadline_us >= 0 && now_us >= g_esc_deadline_us;
-        KeyResult r = decode_key(g_pending, expired, g_caps.keys);
-        if (r.status == KeyStatus::NeedMore) {
-            if (g_esc_deadline_us < 0) g_esc_deadline_us = now_us + kEscDeadlineUs;
-            return;
-        }
-        g_esc_deadline_us = -1;
-        g_pending.erase(0, r.consumed);
-        if (r.status == KeyStatus::Complete) g_keys.push_back(r.word);
-        if (r.status == KeyStatus::PasteBegin || r.status == KeyStatus::PasteEnd)
-            g_pasting = r.status == KeyStatus::PasteBegin;
-    }
-}
+KeyInput g_input;
 
 // Appends what the terminal has; false when it is gone (EOF, hang-up).
-bool input_read(std::string& into) {
+bool input_read() {
     char buffer[4096];
     for (;;) {
         ssize_t n = ::read(tty_fd(), buffer, sizeof buffer);
         if (n > 0) {
-            into.append(buffer, static_cast<std::size_t>(n));
+            g_input.pending.append({buffer, static_cast<std::size_t>(n)}, pc::monotonic_us());
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -65,48 +43,69 @@ int input_timeout_ms(std::int64_t until_us, std::int64_t now_us) {
     return static_cast<int>(std::min<std::int64_t>((until_us - now_us + 999) / 1000, 60000));
 }
 
+// Waits until until_us for input or a signal, taking what the terminal has.
+void input_wait(std::int64_t until_us, std::int64_t now_us) {
+    pollfd fds[2] = {input_poll_entry(), {tty_signal_fd(), POLLIN, 0}};
+    int ready = ::poll(fds, 2, input_timeout_ms(until_us, now_us));
+    // POLLHUP with nothing left to read is the terminal going away.
+    if (ready > 0 && fds[0].revents && !input_read()) backend_exit(0);
+}
+
 }  // namespace
+
+void input_start() {
+    g_input = KeyInput{};
+    g_input.deadline_us = esc_deadline_us(std::getenv("ESCDELAY"));
+}
+
+pollfd input_poll_entry() {
+    return {g_input.pending.size() < kPendingCap ? tty_fd() : -1, POLLIN, 0};
+}
+
+void input_take_pending() {
+    pollfd fd = input_poll_entry();
+    if (fd.fd >= 0 && ::poll(&fd, 1, 0) > 0 && fd.revents && !input_read()) backend_exit(0);
+}
+
+void input_wait_writable() {
+    pollfd fds[2] = {{tty_fd(), POLLOUT, 0}, input_poll_entry()};
+    if (::poll(fds, 2, 100) > 0 && fds[1].revents && !input_read()) backend_exit(0);
+}
 
 bool input_key_peek(std::uint16_t& word, int wait_ms) {
     std::int64_t deadline = pc::monotonic_us() + static_cast<std::int64_t>(wait_ms) * 1000;
     for (bool first = true;; first = false) {
         backend_handle_signals();
         std::int64_t now = pc::monotonic_us();
-        input_decode(now);
-        if (!g_keys.empty()) {
-            word = g_keys.front();
+        std::int64_t wake = decode_pending(g_input, now, g_caps.keys);
+        if (!g_input.keys.empty()) {
+            word = g_input.keys.front();
             return true;
         }
         if (!first && now >= deadline) return false;
-        std::int64_t until = deadline;
-        if (g_esc_deadline_us >= 0) until = std::min(until, g_esc_deadline_us);
-        pollfd fds[2] = {{tty_fd(), POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
-        int ready = ::poll(fds, 2, input_timeout_ms(until, now));
-        if (ready > 0 && fds[0].revents) {
-            // POLLHUP with nothing left to read is the terminal going away.
-            if (!input_read(g_pending)) backend_exit(0);
-        }
+        input_wait(wake >= 0 ? std::min(deadline, wake) : deadline, now);
     }
 }
 
 void input_key_pop() {
-    if (!g_keys.empty()) g_keys.pop_front();
+    if (!g_input.keys.empty()) g_input.keys.pop_front();
 }
 
 bool input_drop_keys(bool& escape) {
     escape = false;
     pollfd fd{tty_fd(), POLLIN, 0};
-    if (::poll(&fd, 1, 0) > 0 && !input_read(g_pending)) return false;
-    input_decode(pc::monotonic_us());
-    for (std::uint16_t word : g_keys)
+    if (::poll(&fd, 1, 0) > 0 && !input_read()) return false;
+    decode_pending(g_input, pc::monotonic_us(), g_caps.keys);
+    for (std::uint16_t word : g_input.keys)
         if (word == kEscWord) escape = true;
-    g_keys.clear();
+    g_input.keys.clear();
     return true;
 }
 
 int input_deadline_ms() {
-    if (g_esc_deadline_us < 0) return -1;
-    return input_timeout_ms(g_esc_deadline_us, pc::monotonic_us());
+    const std::int64_t now = pc::monotonic_us();
+    const std::int64_t wake = decode_pending(g_input, now, g_caps.keys);
+    return wake < 0 ? -1 : input_timeout_ms(wake, now);
 }
 
 void input_sleep_us(std::int64_t us) {
@@ -115,8 +114,7 @@ void input_sleep_us(std::int64_t us) {
         backend_handle_signals();
         std::int64_t now = pc::monotonic_us();
         if (now >= deadline) return;
-        pollfd fd{tty_signal_fd(), POLLIN, 0};
-        ::poll(&fd, 1, input_timeout_ms(deadline, now));
+        input_wait(deadline, now);
     }
 }
 

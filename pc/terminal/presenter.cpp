@@ -69,8 +69,9 @@ void presenter_ask_for_size(int columns, int rows) {
               std::to_string(std::max(columns, kColumns)) + "t");
     const std::int64_t deadline = pc::monotonic_us() + kSizeAnswerMs * 1000;
     for (std::int64_t now = pc::monotonic_us(); now < deadline; now = pc::monotonic_us()) {
-        pollfd fd{tty_signal_fd(), POLLIN, 0};
-        ::poll(&fd, 1, static_cast<int>((deadline - now + 999) / 1000));
+        pollfd fds[2] = {{tty_signal_fd(), POLLIN, 0}, input_poll_entry()};
+        ::poll(fds, 2, static_cast<int>((deadline - now + 999) / 1000));
+        if (fds[1].revents) input_take_pending();
         if (presenter_take_signals()) return;
     }
 }
@@ -152,7 +153,7 @@ void presenter_draw(bool may_wait) {
     encode_runs(out, g_pen, g_look, frame, runs);
     presenter_cursor(out);
     std::memcpy(g_last.data(), frame.data(), kScreenBytes);
-    if (!out.empty() && !tty_write(out)) backend_exit(0);
+    if (!out.empty() && !tty_write(out, input_wait_writable)) backend_exit(0);
 }
 
 }  // namespace pc::terminal

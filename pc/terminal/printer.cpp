@@ -1,17 +1,24 @@
 #include "pc/terminal/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+
+#include "pc/pc.h"
+#include "pc/terminal/backend.h"
+#include "pc/terminal/tty.h"
 
 extern char** environ;
 
@@ -19,24 +26,60 @@ namespace pc::terminal {
 
 namespace {
 
-int g_printer_fd = -1;
+// Read by printer_abandon_now, which may run in a signal handler.
+volatile int g_printer_fd = -1;
+volatile pid_t g_printer_group = -1;   // the program's own process group while it may hold the job
 pid_t g_printer_child = -1;
 int g_printer_errors = -1;   // lp's standard error, read when the job ends
 int g_printer_wait_ms = 5000;
+int g_printer_stall_ms = 5000;
+std::int64_t g_printer_progress_us = 0;   // when the printer last took a byte
+// A regular file as printer gets whole jobs or nothing: its size before
+// this job, and what the job has written to it.
+volatile bool g_printer_file = false;
+volatile off_t g_file_before = 0;
+volatile off_t g_file_written = 0;
 
-// A device that is there but busy or off line must not hang the open.
-// 0 or the errno of the failure.
+// How a printer path's last component may be opened.
+enum class Printer_Link { Follow, Never, Refused };
+
+// In a sticky folder that anyone may write (such as /tmp), another user may
+// have planted the name as a link to a file of ours: a link there is
+// followed only when it belongs to us or to the folder's owner (the
+// kernel's protected-symlinks rule, whatever the kernel's setting), and
+// nothing else there is opened through a link that appears meanwhile.
+// Elsewhere links are followed as ever.
+Printer_Link printer_link_rule(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat dir {}, link {};
+    if (::stat(folder.c_str(), &dir) != 0 || !(dir.st_mode & S_ISVTX) || !(dir.st_mode & S_IWOTH))
+        return Printer_Link::Follow;
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return Printer_Link::Never;
+    // The sticky bit keeps such a link where it is: nobody else may remove it.
+    if (link.st_uid == ::geteuid() || link.st_uid == dir.st_uid) return Printer_Link::Follow;
+    return Printer_Link::Refused;
+}
+
+// A device that is there but busy or off line must not hang the open, nor
+// any write after it. 0 or the errno of the failure.
 // Appending, so that a file receives one job after another.
 int printer_open_device(const std::string& path, bool create) {
-    const int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+    const Printer_Link rule = printer_link_rule(path);
+    if (rule == Printer_Link::Refused) return EACCES;
+    const int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0) |
+                      (rule == Printer_Link::Never ? O_NOFOLLOW : 0);
     int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) return errno;
+    // A link that appeared since it was looked at is not followed.
+    if (fd < 0) return rule == Printer_Link::Never && errno == ELOOP ? EACCES : errno;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return EISDIR;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    g_file_before = st.st_size;
+    g_file_written = 0;
+    g_printer_file = S_ISREG(st.st_mode);
     g_printer_fd = fd;
     return 0;
 }
@@ -60,7 +103,8 @@ std::string printer_find_command(const std::string& command) {
 
 // lp reads the job from its standard input. What it says on standard output
 // ("request id is ...") must not land on our screen; its standard error is
-// kept in memory for the end of the job.
+// kept in memory for the end of the job. It runs in a process group of its
+// own, so that whatever it starts can be ended with it.
 int printer_spawn(const std::string& program, const std::vector<std::string>& arguments) {
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return errno;
@@ -71,11 +115,24 @@ int printer_spawn(const std::string& program, const std::vector<std::string>& ar
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (errors >= 0) posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
     else posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Our own ignored SIGPIPE and SIGXFSZ are not the program's.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = -1;
-    int rc = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe_fds[0]);
     if (rc != 0) {
@@ -83,9 +140,12 @@ int printer_spawn(const std::string& program, const std::vector<std::string>& ar
         if (errors >= 0) ::close(errors);
         return rc;
     }
-    g_printer_fd = pipe_fds[1];
+    ::fcntl(pipe_fds[1], F_SETFL, ::fcntl(pipe_fds[1], F_GETFL) | O_NONBLOCK);
+    g_printer_file = false;
     g_printer_child = child;
+    g_printer_group = child;
     g_printer_errors = errors;
+    g_printer_fd = pipe_fds[1];
     return 0;
 }
 
@@ -109,45 +169,77 @@ std::string printer_first_error_line() {
     return line;
 }
 
-void printer_pause_ms(long ms) {
-    timespec pause{0, ms * 1000000L};
-    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
-}
-
 std::string printer_span_text(int ms) {
     return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
-// Waits for lp to end, at most the job's wait; one that takes longer is
-// killed. False when it had to be killed or could not be waited for.
-bool printer_reap(int& status) {
-    pid_t done = 0;
-    for (int waited = 0; done == 0; waited += 2) {
-        done = ::waitpid(g_printer_child, &status, WNOHANG);
-        if (done < 0 && errno == EINTR) done = 0;
-        if (done < 0) return false;
-        if (done == 0 && waited >= g_printer_wait_ms) {
-            ::kill(g_printer_child, SIGKILL);
-            while (::waitpid(g_printer_child, &status, 0) < 0 && errno == EINTR) {
-            }
-            return false;
+// One wait of a print job, at most timeout_ms, on fd (none when -1)
+// together with the terminal and the signal pipe: what is typed meanwhile
+// is kept for the keyboard, a quit signal or a lost terminal ends the
+// program here. True when fd is ready.
+bool printer_wait(int fd, short events, int timeout_ms) {
+    pollfd fds[3] = {{fd, events, 0}, input_poll_entry(), {tty_signal_fd(), POLLIN, 0}};
+    if (::poll(fds, 3, std::max(timeout_ms, 0)) <= 0) return false;
+    if (fds[2].revents) backend_handle_signals();
+    if (fds[1].revents) input_take_pending();
+    return fd >= 0 && fds[0].revents != 0;
+}
+
+// The screen shows what goes on before a print job waits.
+void printer_show_screen() {
+    if (tty_fd() >= 0) presenter_draw(false);
+}
+
+enum class Printer_End { Ended, Running, Lost };
+
+// Waits for lp to end, at most ms, without ever blocking the program.
+Printer_End printer_wait_child(int& status, int ms) {
+    // A descriptor that becomes readable when the child ends (Linux 5.3).
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, g_printer_child, 0));
+    const std::int64_t deadline = pc::monotonic_us() + static_cast<std::int64_t>(ms) * 1000;
+    Printer_End end = Printer_End::Running;
+    for (;;) {
+        const pid_t done = ::waitpid(g_printer_child, &status, WNOHANG);
+        if (done == g_printer_child || (done < 0 && errno != EINTR)) {
+            end = done < 0 ? Printer_End::Lost : Printer_End::Ended;
+            break;
         }
-        if (done == 0) printer_pause_ms(2);
+        const std::int64_t left_ms = (deadline - pc::monotonic_us() + 999) / 1000;
+        if (left_ms <= 0) break;
+        // Without a descriptor for the child, look again now and then.
+        printer_wait(pidfd, POLLIN, static_cast<int>(pidfd >= 0 ? left_ms : std::min<std::int64_t>(left_ms, 20)));
     }
-    return true;
+    if (pidfd >= 0) ::close(pidfd);
+    return end;
+}
+
+// lp's whole group ended and lp reaped; nothing of the job's programs is
+// left running.
+void printer_end_group() {
+    if (g_printer_group > 0) ::kill(-g_printer_group, SIGKILL);
+    if (g_printer_child > 0) {
+        int status = 0;
+        printer_wait_child(status, 1000);
+    }
+    g_printer_group = -1;
+    g_printer_child = -1;
 }
 
 // Waits for lp to take the job; a job that lp did not take whole is a
-// failure with lp's own words when it left any.
+// failure with lp's own words when it left any, and whatever lp started
+// is ended with it.
 std::string printer_wait_lp() {
     int status = 0;
-    if (!printer_reap(status)) {
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            return "lp did not finish within " + printer_span_text(g_printer_wait_ms);
-        return "lp could not be waited for";
+    const Printer_End end = printer_wait_child(status, g_printer_wait_ms);
+    if (end == Printer_End::Ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        g_printer_group = -1;
+        g_printer_child = -1;
+        return {};
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    if (end == Printer_End::Ended) g_printer_child = -1;
+    printer_end_group();
+    if (end == Printer_End::Running) return "lp did not finish within " + printer_span_text(g_printer_wait_ms);
+    if (end == Printer_End::Lost) return "lp could not be waited for";
     std::string line = printer_first_error_line();
     if (!line.empty()) return line;
     if (WIFSIGNALED(status)) return "lp was ended by signal " + std::to_string(WTERMSIG(status));
@@ -173,6 +265,12 @@ Printer_Places printer_places_for(const char* setting) {
     if (words.empty()) return places;
     places.devices.clear();
     if (words.size() == 1 && words[0] == value) {
+        // A planted link is never followed, not even to a program.
+        if (printer_link_rule(value) == Printer_Link::Refused) {
+            places.devices = {value};
+            places.command.clear();
+            return places;
+        }
         struct stat st {};
         const bool there = ::stat(value.c_str(), &st) == 0;
         const bool program = there && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
@@ -190,6 +288,8 @@ Printer_Places printer_places_for(const char* setting) {
 int printer_open_at(const Printer_Places& places) {
     printer_close_device();
     g_printer_wait_ms = places.lp_wait_ms;
+    g_printer_stall_ms = places.stall_ms;
+    g_printer_progress_us = pc::monotonic_us();
     // A device that is there but refuses us says more than "no such file".
     int failure = ENOENT;
     for (const std::string& device : places.devices) {
@@ -208,39 +308,66 @@ int printer_open_default() { return printer_open_at(printer_places_for(std::gete
 
 int printer_write_bytes(std::string_view bytes) {
     if (g_printer_fd < 0) return EBADF;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(g_printer_fd, bytes.data() + done, bytes.size() - done);
+    bool shown = false, said_ready = false;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(g_printer_fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            g_printer_progress_us = pc::monotonic_us();
+            if (g_printer_file) g_file_written = g_file_written + n;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            said_ready = false;
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;   // EPIPE when lp has gone
-        done += static_cast<std::size_t>(n);
+        if (n == 0 || errno != EAGAIN) return n < 0 ? errno : EIO;   // EPIPE when lp has gone
+        const std::int64_t left_ms =
+            (g_printer_progress_us + static_cast<std::int64_t>(g_printer_stall_ms) * 1000 - pc::monotonic_us() + 999) / 1000;
+        if (left_ms <= 0) return ETIMEDOUT;
+        if (!shown) printer_show_screen();
+        shown = true;
+        // A device that says it is ready and then takes nothing is asked
+        // again a little later, not at once.
+        if (said_ready) said_ready = printer_wait(-1, 0, static_cast<int>(std::min<std::int64_t>(left_ms, 20)));
+        else said_ready = printer_wait(g_printer_fd, POLLOUT, static_cast<int>(left_ms));
     }
     return 0;
 }
 
 std::string printer_close_device() {
     std::string failure;
-    if (g_printer_fd >= 0 && ::close(g_printer_fd) != 0 && errno != EINTR && g_printer_child < 0)
-        failure = std::string("The printer device failed: ") + std::strerror(errno);
+    const int fd = g_printer_fd;
     g_printer_fd = -1;
+    g_printer_file = false;
+    g_file_written = 0;
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR && g_printer_child < 0)
+        failure = std::string("The printer device failed: ") + std::strerror(errno);
     if (g_printer_child > 0) failure = printer_wait_lp();
     g_printer_child = -1;
+    g_printer_group = -1;
     if (g_printer_errors >= 0) ::close(g_printer_errors);
     g_printer_errors = -1;
     return failure;
 }
 
 void printer_cancel_device() {
-    if (g_printer_child > 0) {
-        // Before its input ends, or lp would hand over what it has.
-        ::kill(g_printer_child, SIGTERM);
-        if (g_printer_fd >= 0) ::close(g_printer_fd);
-        g_printer_fd = -1;
-        int status = 0;
-        printer_reap(status);
-        g_printer_child = -1;
-    }
+    // Before lp's input ends, or lp would hand over what it has.
+    printer_abandon_now();
+    printer_end_group();
     printer_close_device();
+}
+
+void printer_abandon_now() {
+    const pid_t group = g_printer_group;
+    if (group > 0) ::kill(-group, SIGKILL);
+    const int fd = g_printer_fd;
+    const off_t written = g_file_written;
+    g_file_written = 0;
+    // Cut back only what this job wrote: when another program has appended
+    // meanwhile, the file stays as it is.
+    struct stat st {};
+    if (g_printer_file && fd >= 0 && written > 0 && ::fstat(fd, &st) == 0 && st.st_size == g_file_before + written &&
+        ::ftruncate(fd, g_file_before) != 0)
+        return;   // nothing more can be done about it
 }
 
 }  // namespace pc::terminal

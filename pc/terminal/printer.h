@@ -17,6 +17,7 @@ struct Printer_Places {
     std::vector<std::string> command = {"lp"};
     int lp_wait_ms = 5000;           // how long the end of a job waits for lp
     bool create = false;             // a device that is not there is made as a file
+    int stall_ms = 5000;             // a printer that takes nothing this long has failed
 };
 
 // The environment setting that names the printer.
@@ -26,11 +27,18 @@ Printer_Places printer_places_for(const char* setting);
 
 int printer_open_at(const Printer_Places& places);   // 0 or errno
 int printer_open_default();                          // as ZORBEL_PRINTER says
-int printer_write_bytes(std::string_view bytes);     // 0 or errno
+// 0 or errno. Never blocks: it waits on the printer together with the
+// terminal (whose bytes go to the keyboard's pending input) and the signal
+// pipe, so a quit or a lost terminal ends the program. ETIMEDOUT when the
+// printer took nothing for the stall time.
+int printer_write_bytes(std::string_view bytes);
 // Empty when the job went through, else one printable line saying why not.
 std::string printer_close_device();
-// Ends the job without handing it over: lp is stopped before it sees the
-// end of its input, so it submits nothing.
+// Ends the job without handing it over: lp's whole process group is killed
+// before it sees the end of its input, so it submits nothing, and a file
+// is cut back to where the job began.
 void printer_cancel_device();
+// The same for a program that ends now, in any state; async-signal-safe.
+void printer_abandon_now();
 
 }  // namespace pc::terminal

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "pc/terminal/printer.h"
+
 namespace pc::terminal {
 
 namespace {
@@ -38,13 +40,19 @@ volatile std::sig_atomic_t g_continue_count = 0;
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-// Async-signal-safe.
+// Async-signal-safe. A terminal that takes nothing for a second is given up.
 void tty_write_raw(const char* bytes, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {
         ssize_t n = ::write(g_fd, bytes + done, length - done);
-        if (n <= 0 && errno != EINTR) break;
-        if (n > 0) done += static_cast<std::size_t>(n);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{g_fd, POLLOUT, 0};
+            if (::poll(&p, 1, 1000) == 0) break;
+        } else if (!(n < 0 && errno == EINTR)) {
+            break;
+        }
     }
 }
 
@@ -73,6 +81,7 @@ void tty_set_handler(int signal, void (*handler)(int), int flags) {
 // A second quit signal means the program is not reaching a wait: leave now.
 void tty_on_quit(int signal) {
     if (g_quit) {
+        printer_abandon_now();
         tty_restore();
         _exit(0);
     }
@@ -121,6 +130,7 @@ void tty_on_stop(int) {
 
 // Only async-signal-safe steps, then the default action so the crash shows.
 void tty_on_crash(int signal) {
+    printer_abandon_now();
     tty_restore();
     tty_set_handler(signal, SIG_DFL, 0);
     raise(signal);
@@ -129,8 +139,17 @@ void tty_on_crash(int signal) {
 }  // namespace
 
 bool tty_open(std::string& error) {
-    g_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (g_fd < 0 && isatty(STDIN_FILENO)) g_fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    // An open file description of our own, so that it may be non-blocking
+    // (a wait for the terminal to take a frame reads the keys meanwhile)
+    // without the shell's sharing that.
+    constexpr int flags = O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+    g_fd = ::open("/dev/tty", flags);
+    if (g_fd < 0 && isatty(STDIN_FILENO)) {
+        const char* name = ttyname(STDIN_FILENO);
+        if (name) g_fd = ::open(name, flags);
+        // Else the shell's own description, left blocking.
+        if (g_fd < 0) g_fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    }
     if (g_fd < 0) {
         error = "no terminal to draw on";
         return false;
@@ -206,14 +225,18 @@ void tty_restore() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-bool tty_write(std::string_view bytes) {
+void tty_wait_writable() {
+    pollfd p{g_fd, POLLOUT, 0};
+    ::poll(&p, 1, 100);
+}
+
+bool tty_write(std::string_view bytes, void (*wait)()) {
     while (!bytes.empty()) {
         ssize_t n = ::write(g_fd, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
         } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{g_fd, POLLOUT, 0};
-            ::poll(&p, 1, 100);
+            wait();
         } else if (!(n < 0 && errno == EINTR)) {
             return false;
         }

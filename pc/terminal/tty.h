@@ -24,8 +24,11 @@ bool tty_enter_raw();
 // Async-signal-safe.
 void tty_restore();
 
-// Writes all bytes; false when the terminal is gone.
-bool tty_write(std::string_view bytes);
+// Waits at most 100 ms for the terminal to take more bytes.
+void tty_wait_writable();
+// Writes all bytes; false when the terminal is gone. While the terminal takes
+// no more for now, wait is called (it returns when it may, or after a while).
+bool tty_write(std::string_view bytes, void (*wait)() = tty_wait_writable);
 bool tty_size(int& columns, int& rows);
 
 // The read end of the self-pipe, readable when a signal came.

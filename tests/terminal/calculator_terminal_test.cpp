@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/terminal/processes.h"
 #include "tests/terminal/zorbel_fixture.h"
 
 extern char** environ;
@@ -93,6 +94,10 @@ protected:
         }
         return bin;
     }
+    // The calculator closes (a lone Esc is known only after its deadline).
+    bool Closes() {
+        return t->wait_for([&] { return t->vt.text().find("Esc - Exit") == std::string::npos; }, 3000);
+    }
     // Row 25 holds no prompt and no message (the idle clock may be there).
     bool Quiet_Message_Line() {
         const std::string row = Row(24);
@@ -103,8 +108,8 @@ protected:
     // Esc from the calculator, Esc from the main menu: status 0 by exit,
     // not by a signal.
     void Leave_Normally() {
-        Keys("\x1b");
-        EXPECT_FALSE(Shows("Esc - Exit")) << t->screen();
+        t->send("\x1b");
+        EXPECT_TRUE(Closes()) << t->screen();
         t->send("\x1b");
         ASSERT_TRUE(t->wait_exit(10000)) << t->screen();
         EXPECT_TRUE(WIFEXITED(t->process.wait_status)) << "ended by signal " << WTERMSIG(t->process.wait_status);
@@ -134,6 +139,62 @@ TEST_F(CalculatorTerminalTest, F2OpensTheCalculatorAndEscGivesTheMenuBack) {
     EXPECT_NE(Row(5).find(Tape_Text(3, " =")), std::string::npos) << t->vt.text();
     Keys("\x1b");
     for (int row = 0; row < 24; ++row) EXPECT_EQ(Row(row), menu[static_cast<std::size_t>(row)]) << "row " << row + 1;
+}
+
+// Keys typed during a key's flash keep their identity: "5", then Esc 5 ms
+// later and "7" 40 ms after the Esc (both while "5" flashes for 50 ms), are
+// three keys, and the Esc closes the calculator. Read together after the
+// flash they were once Alt+7, and the calculator stayed open.
+TEST_F(CalculatorTerminalTest, EscTypedDuringAFlashClosesTheCalculator) {
+    Start({});
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    t->read_until_quiet(200);
+    t->send("5");
+    t->settle(5);
+    t->send("\x1b");
+    t->settle(40);
+    t->send("7");
+    ASSERT_TRUE(Closes()) << t->vt.text();
+    EXPECT_TRUE(Shows("<F2> Calc")) << t->vt.text();
+    t->send("\x1b");
+    ASSERT_TRUE(t->wait_exit(10000)) << t->screen();
+    EXPECT_EQ(t->status(), 0);
+}
+
+// An arrow whose bytes come 40 ms apart (a slow link) is an arrow when
+// ESCDELAY allows for it: the calculator stays open.
+TEST_F(CalculatorTerminalTest, ASlowArrowIsAnArrowWithinEscdelay) {
+    Start({"ESCDELAY=200"});
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    t->send("\x1b");
+    t->settle(40);
+    t->send("[A");
+    t->read_until_quiet(400);
+    EXPECT_TRUE(Shows("Esc - Exit")) << t->vt.text();
+    Leave_Normally();
+}
+
+// Without ESCDELAY, the Esc of an arrow 100 ms late is taken alone (the
+// calculator closes) but the rest is dropped, never typed; the deadline
+// then covers such a gap, so the next slow arrow is an arrow.
+TEST_F(CalculatorTerminalTest, ASlowArrowsRestIsDroppedAndTheNextIsAnArrow) {
+    Start({});
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    t->send("\x1b");
+    t->settle(100);
+    t->send("[A");
+    ASSERT_TRUE(Closes()) << t->vt.text();
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    t->send("\x1b");
+    t->settle(40);
+    t->send("[B");
+    t->read_until_quiet(400);
+    EXPECT_TRUE(Shows("Esc - Exit")) << t->vt.text();
+    Leave_Normally();
 }
 
 // The date as date mode writes it and the calendar's title, for a number
@@ -340,6 +401,54 @@ TEST_F(CalculatorTerminalTest, ThePrinterSetting) {
     }
 }
 
+// A printer file in a sticky folder anyone may write (as /tmp): a link
+// planted there by another user is never followed, nor is a dangling one
+// made into a file; the user's own link is. The test runs as root and
+// makes nobody's (65534) links.
+TEST_F(CalculatorTerminalTest, APlantedPrinterLinkInAStickyFolderIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make links of another user's";
+    const fs::path shared = work / "shared", target = work / "kept.txt", dangling = work / "made.txt";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string kept = "kept\n", refused = "Failed to Open Output DEVICE LPT1, Permission denied";
+    struct Case {
+        std::string name;
+        uid_t link_owner;
+        fs::path link_to;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link", 65534, target, false},
+        {"another user's dangling link", 65534, dangling, false},
+        {"the user's own link", 0, target, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(target, std::ios::trunc) << kept;
+        const fs::path link = shared / "tape.txt";
+        fs::remove(link);
+        ASSERT_EQ(::symlink(c.link_to.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.link_owner, 0), 0);
+        Restart({"ZORBEL_PRINTER=" + link.string()});
+        t->send(Key_F2);
+        ASSERT_TRUE(Wait_For("Esc - Exit"));
+        Keys("2+3=p");
+        if (c.followed) {
+            for (int i = 0; i < 100 && Slurp(target).size() < kept.size() + 1; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Keys("");
+            EXPECT_EQ(Slurp(target), kept + Job_Of_Two_And_Three());
+            EXPECT_TRUE(Quiet_Message_Line()) << t->vt.text();
+        } else {
+            ASSERT_TRUE(Wait_For(refused)) << t->vt.text();
+            EXPECT_EQ(Slurp(target), kept) << "nothing written through the link";
+            EXPECT_FALSE(fs::exists(dangling)) << "nothing made where it points";
+            Keys(" ");
+        }
+        Leave_Normally();
+    }
+}
+
 // ---- A private print spooler ---------------------------------------------------
 
 // A free TCP port on 127.0.0.1.
@@ -451,6 +560,11 @@ public:
         pid = -1;
     }
 
+    // A scheduler that hangs: stopped, or going on again.
+    void Hang(bool hang) {
+        if (pid > 0) ::kill(pid, hang ? SIGSTOP : SIGCONT);
+    }
+
     std::string Server() const { return "127.0.0.1:" + std::to_string(port); }
     fs::path Out() const { return dir / "out"; }
     std::string Log() const { return Slurp(dir / "log/error_log"); }
@@ -476,6 +590,34 @@ TEST_F(CalculatorTerminalTest, PrintsThroughARealSpooler) {
     EXPECT_EQ(Slurp(spooler.Out()), expected) << spooler.Log();
     EXPECT_EQ(Row(24).find("lp"), std::string::npos) << "no failure shown\n" << t->vt.text();
     Keys("\x1b\x1b");
+    spooler.Stop();
+}
+
+// A quit while lp waits on a scheduler that hangs ends zorbel at once
+// (status 0), lp and all it started with it; nothing is printed when the
+// scheduler goes on.
+TEST_F(CalculatorTerminalTest, AQuitWhileTheSpoolerHangsEndsAtOnce) {
+    Private_Spooler spooler;
+    const std::string failure = spooler.Start(work / "cups");
+    ASSERT_EQ(failure, "") << "the real-spooler test cannot run";
+    spooler.Hang(true);
+    Start({"CUPS_SERVER=" + spooler.Server(), "LPDEST=tape"});
+    t->send(Key_F2);
+    ASSERT_TRUE(Wait_For("Esc - Exit"));
+    t->send("2+3=p");
+    ASSERT_TRUE(Wait_For("Now printing the calculator's tape")) << t->screen();
+    t->settle(1000);
+    const std::int64_t sent = pty::now_us();
+    ::kill(t->process.pid, SIGTERM);
+    ASSERT_TRUE(t->wait_exit(5000)) << t->screen();
+    EXPECT_LT(pty::now_us() - sent, 1000000) << "ended at once";
+    EXPECT_TRUE(WIFEXITED(t->process.wait_status)) << "ended by signal " << WTERMSIG(t->process.wait_status);
+    EXPECT_EQ(t->status(), 0);
+    EXPECT_EQ(Processes_Left_In(work), std::vector<pid_t>{}) << "lp is gone";
+    Kill_Processes_In(work);
+    spooler.Hang(false);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(Slurp(spooler.Out()), "") << "nothing printed\n" << spooler.Log();
     spooler.Stop();
 }
 

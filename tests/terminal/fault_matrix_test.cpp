@@ -3,7 +3,9 @@
 // a clear message where one is due, nothing lost (state files whole or
 // untouched, no temporary file left), the terminal's modes as they were, and
 // status 0 for every expected ending (the chosen line's number for a job).
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,10 +13,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/terminal/processes.h"
 #include "tests/terminal/zorbel_fixture.h"
 
 namespace {
@@ -64,6 +68,48 @@ void Expect_Ended(ZorbelTerminal& t, int status) {
     expect_modes_restored(t.process);
 }
 
+// ---- Printers that stop taking the job ------------------------------------------
+
+// A tape over 64 KB, so that a pipe must fill: 1 +, then S 1,500 times
+// (3,001 lines of 26 bytes; S does not flash), then P.
+const std::string Long_Tape_Then_P = "1+" + std::string(1500, 's') + "p";
+const std::string Now_Printing = "Now printing the calculator's tape";
+
+// ZORBEL_PRINTER naming a FIFO or a program in zorbel's folder.
+const std::string Printer_Fifo = "printer.fifo", Printer_Program = "print.sh";
+
+// The FIFO, with a reader that never reads (held until the next one).
+void Plant_Unread_Fifo(const WorkFolder& f) {
+    static int reader = -1;
+    if (reader >= 0) ::close(reader);
+    const fs::path fifo = f.path() / Printer_Fifo;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
+}
+
+// A printer program: a shell script run without a shell around it. Here
+// zorbel leads the terminal's session, so its end hangs up whatever runs in
+// its process group; started from a script it does not, and a printer
+// program left running would stay. The program and what it starts ignore
+// the hang-up, as they would not see it there.
+std::function<void(const WorkFolder&)> Plant_Printer_Program(const std::string& body) {
+    return [body](const WorkFolder& f) {
+        f.write(Printer_Program, "#!/bin/sh\ntrap '' HUP\n" + body);
+        ASSERT_EQ(::chmod((f.path() / Printer_Program).c_str(), 0755), 0);
+    };
+}
+const std::string Never_Reads = "exec sleep 60\n";
+// Its input goes to a background child, which never reads it.
+const std::string Hands_Over = "exec 3<&0\nsleep 60 <&3 3<&- &\nexit 0\n";
+const std::string Reads_And_Hangs = "cat >/dev/null; sleep 60\n";
+
+std::vector<std::string> Untouched_And(const std::string& name) {
+    std::vector<std::string> names = {"ZORBEL.VID", "example.mnu", name};
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // ---- Signals and a lost terminal at each kind of wait ------------------------------
 
 const std::vector<std::string> Untouched = {"ZORBEL.VID", "example.mnu"};
@@ -82,6 +128,13 @@ std::vector<Wait> Waits() {
     const ZorbelOptions menu = {.arguments = {"example.mnu"}};
     ZorbelOptions printer = menu;
     printer.env = {"ZORBEL_PRINTER=/dev/full"};
+    ZorbelOptions fifo = menu, program = menu;
+    fifo.env = {"ZORBEL_PRINTER=./" + Printer_Fifo};
+    program.env = {"ZORBEL_PRINTER=./" + Printer_Program};
+    const std::vector<std::pair<std::string, std::string>> long_job = {
+        {"", "<F2> Calc"}, {F2, "Esc - Exit"}, {Long_Tape_Then_P, Now_Printing}};
+    std::vector<std::pair<std::string, std::string>> long_job_prompt = long_job;
+    long_job_prompt.push_back({"", "Printer off-line:"});
     ZorbelOptions small = menu;
     small.rows = 24;
     // The folder "ro" becomes an empty read-only file system for zorbel alone.
@@ -105,6 +158,16 @@ std::vector<Wait> Waits() {
         {"the history file's critical-error prompt (a private read-only tmpfs)", read_only,
          {{"", "Printer Utilites"}, {Choose_Job_4, "Diskette is write-protected:"}},
          [](const WorkFolder& f) { fs::create_directory(f.path() / "ro"); }, {"ZORBEL.VID", "example.mnu", "ro"}},
+        // Printing: the printer's program and whatever it started must be gone too.
+        {"a print job stalled on a FIFO never read", fifo, long_job, Plant_Unread_Fifo, Untouched_And(Printer_Fifo),
+         500},
+        {"a print job stalled on a printer program that never reads", program, long_job,
+         Plant_Printer_Program(Never_Reads), Untouched_And(Printer_Program), 500},
+        {"the printer prompt for a program that handed its input to a child and exited", program, long_job_prompt,
+         Plant_Printer_Program(Hands_Over), Untouched_And(Printer_Program)},
+        {"the end of a job, waiting for a printer program that read it and hangs", program,
+         {{"", "<F2> Calc"}, {F2, "Esc - Exit"}, {"2+3=p", Now_Printing}}, Plant_Printer_Program(Reads_And_Hangs),
+         Untouched_And(Printer_Program), 1000},
     };
 }
 
@@ -112,7 +175,7 @@ std::vector<Wait> Waits() {
 bool Reach(ZorbelTerminal& t, const Wait& w) {
     for (const auto& [keys, text] : w.steps) {
         if (!keys.empty()) t.send(keys);
-        if (!t.wait_text(text)) {
+        if (!t.wait_text(text, 30000)) {
             ADD_FAILURE() << "never showed \"" << text << "\"\n" << t.screen();
             return false;
         }
@@ -142,6 +205,8 @@ TEST(FaultMatrix, AQuitSignalAtEveryWaitEndsWith0AndWritesNothing) {
             Expect_Ended(t, 0);
             EXPECT_LT(pty::now_us() - sent, 1000000) << "ended at once";
             EXPECT_EQ(Entries(folder.path()), w.left) << "no ZORBEL.HST, no temporary file";
+            EXPECT_EQ(Processes_Left_In(folder.path()), std::vector<pid_t>{}) << "nothing left running";
+            Kill_Processes_In(folder.path());
             if (folder.exists("ZORBEL.VID")) {
                 EXPECT_EQ(folder.read("ZORBEL.VID"), vid);
             }
@@ -164,6 +229,8 @@ TEST(FaultMatrix, TheTerminalGoneAtEveryWaitEndsWith0AndWritesNothing) {
         ASSERT_TRUE(WIFEXITED(t.process.wait_status)) << "ended by signal " << WTERMSIG(t.process.wait_status);
         EXPECT_EQ(t.status(), 0);
         EXPECT_EQ(Entries(folder.path()), w.left) << "no ZORBEL.HST, no temporary file";
+        EXPECT_EQ(Processes_Left_In(folder.path()), std::vector<pid_t>{}) << "nothing left running";
+        Kill_Processes_In(folder.path());
     }
 }
 
@@ -384,6 +451,24 @@ TEST(FaultMatrix, AFullFileSystem) {
 
 // ---- The printer failing ---------------------------------------------------------
 
+// Once the printer prompt is answered: the message due on row 25 until a
+// key, or none at all; the calculator goes on, and Esc, Esc ends with 0.
+void Expect_Answered_Then_Ended(ZorbelTerminal& t, const std::string& after) {
+    if (!after.empty()) {
+        ASSERT_TRUE(t.wait_for([&] { return t.row(25).find(after) != std::string::npos; }, 15000)) << t.screen();
+        t.send(" ");
+    } else {
+        ASSERT_TRUE(t.wait_for([&] { return t.row(25).find("printing") == std::string::npos; }, 15000)) << t.screen();
+        EXPECT_EQ(t.row(25).find("LPT1"), std::string::npos) << "dropped without a word\n" << t.screen();
+    }
+    t.send("C7+8=");
+    ASSERT_TRUE(t.wait_text("15.00")) << "the calculator went on\n" << t.screen();
+    t.send(Esc);
+    ASSERT_TRUE(t.wait_for([&] { return t.screen().find("Esc - Exit") == std::string::npos; })) << t.screen();
+    t.send(Esc);
+    Expect_Ended(t, 0);
+}
+
 // A printer that takes nothing (/dev/full), answered each way at its
 // prompt: the calculator goes on, and Esc, Esc ends with 0.
 TEST(FaultMatrix, ThePrinterFailing) {
@@ -410,19 +495,125 @@ TEST(FaultMatrix, ThePrinterFailing) {
         ASSERT_TRUE(t.wait_for([&] { return t.row(25).find("Printer off-line:") == std::string::npos; }))
             << t.screen();
         t.settle(300);
-        if (!c.after.empty()) {
-            ASSERT_TRUE(t.wait_for([&] { return t.row(25).find(c.after) != std::string::npos; })) << t.screen();
-            t.send(" ");
-        } else {
-            EXPECT_EQ(t.row(25).find("LPT1"), std::string::npos) << "dropped without a word\n" << t.screen();
-        }
-        t.send("+1=");
-        ASSERT_TRUE(t.wait_text("6.00")) << "the calculator went on\n" << t.screen();
-        t.send(Esc);
-        ASSERT_TRUE(t.wait_for([&] { return t.screen().find("Esc - Exit") == std::string::npos; })) << t.screen();
-        t.send(Esc);
-        Expect_Ended(t, 0);
+        Expect_Answered_Then_Ended(t, c.after);
         EXPECT_EQ(Entries(folder.path()), Untouched);
+    }
+}
+
+// A printer that stops taking the job, answered at its prompt: after 5 s
+// without progress the prompt comes (a tape over 64 KB fills any pipe);
+// Try again starts over on a fresh open or a new program, the stalled one
+// ended first; Stop Print drops the job; a file printer keeps whole jobs
+// only. Each row: the message due, the calculator goes on, Esc, Esc ends
+// with 0 and the modes given back, nothing else in the folder and nothing
+// left running.
+TEST(FaultMatrix, APrinterThatStopsTakingTheJob) {
+    const std::string earlier = "an earlier job\r\n", other = "another program's line\n";
+    const std::string border = "+----------------------+\r\n";
+    const std::vector<std::string> file_limit = {"/bin/sh", "-c", "ulimit -S -f 8 && exec \"$0\" \"$@\""};
+    const auto file_with_earlier_job = [&](const WorkFolder& f) { f.write("tape.txt", earlier); };
+    const auto count = [](const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    using Folder_Step = std::function<void(const WorkFolder&)>;
+    struct Case {
+        std::string name, setting;
+        Folder_Step prepare;
+        std::vector<std::string> wrapper;
+        std::string tape;
+        std::vector<std::string> answers;   // one a prompt, in order
+        std::string after;                  // on row 25 once answered; empty: nothing
+        std::function<void(const WorkFolder&, ZorbelTerminal&)> at_last_prompt;
+        Folder_Step check;                  // what the printer got
+        std::string left;                   // the row's own entry in the folder
+        bool stall = true;                  // the prompt comes 5 s after the job stopped moving
+    };
+    const std::string timed_out = "Failed to Write Output DEVICE LPT1, Connection timed out";
+    const std::string program = "./" + Printer_Program, fifo = "./" + Printer_Fifo;
+    // The second program says whether the first was still running when it started.
+    const std::string logs_and_never_reads =
+        "for p in $(cat pids 2>/dev/null); do kill -0 $p 2>/dev/null && echo \"$p alive\" >> report; done\n"
+        "echo $$ >> pids\nexec sleep 60\n";
+    const std::vector<Case> cases = {
+        {"a FIFO never read, Stop Print", fifo, Plant_Unread_Fifo, {}, Long_Tape_Then_P, {"s\r"}, "", nullptr,
+         nullptr, Printer_Fifo},
+        {"a FIFO never read, Ignore error", fifo, Plant_Unread_Fifo, {}, Long_Tape_Then_P, {"i\r"}, timed_out,
+         nullptr, nullptr, Printer_Fifo},
+        {"a program that never reads, Try again, then Stop Print", program, Plant_Printer_Program(logs_and_never_reads),
+         {}, Long_Tape_Then_P, {"\r", "s\r"}, "", nullptr,
+         [](const WorkFolder& f) {
+             const std::string pids = f.read("pids");
+             EXPECT_EQ(std::count(pids.begin(), pids.end(), '\n'), 2) << "a new program";
+             EXPECT_FALSE(f.exists("report")) << "the stalled one ended first: " << f.read("report");
+             fs::remove(f.path() / "pids");
+         },
+         Printer_Program},
+        {"a program that handed its input to a child and exited", program, Plant_Printer_Program(Hands_Over), {},
+         Long_Tape_Then_P, {"s\r"}, "", nullptr, nullptr, Printer_Program},
+        {"a program that read the job and hangs", program, Plant_Printer_Program(Reads_And_Hangs), {}, "2+3=p",
+         {"s\r"}, "", nullptr, nullptr, Printer_Program},
+        {"a file past the size limit, Stop Print: cut back", "tape.txt", file_with_earlier_job, file_limit,
+         "1+" + std::string(200, 's') + "p", {"s\r"}, "", nullptr,
+         [&](const WorkFolder& f) { EXPECT_EQ(f.read("tape.txt"), earlier) << "no partial job"; }, "tape.txt",
+         false},
+        {"a file past the size limit, appended meanwhile: left as it is", "tape.txt", file_with_earlier_job,
+         file_limit, "1+" + std::string(200, 's') + "p", {"s\r"}, "",
+         [&](const WorkFolder& f, ZorbelTerminal&) {
+             std::ofstream(f.path() / "tape.txt", std::ios::binary | std::ios::app) << other;
+         },
+         [&](const WorkFolder& f) {
+             const std::string tape = f.read("tape.txt");
+             EXPECT_EQ(tape.substr(0, earlier.size() + 1 + border.size()), earlier + "\r" + border);
+             EXPECT_EQ(tape.substr(tape.size() - other.size()), other);
+             EXPECT_GT(tape.size(), earlier.size() + 4000) << "the partial job stays";
+         },
+         "tape.txt", false},
+        {"a file past the size limit, the limit lifted, Try again: the whole job once", "tape.txt",
+         file_with_earlier_job, file_limit, "1+" + std::string(200, 's') + "p", {"\r"}, "",
+         [](const WorkFolder&, ZorbelTerminal& t) {
+             const rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
+             EXPECT_EQ(::prlimit(t.process.pid, RLIMIT_FSIZE, &unlimited, nullptr), 0) << std::strerror(errno);
+         },
+         [&](const WorkFolder& f) {
+             const std::string tape = f.read("tape.txt");
+             EXPECT_EQ(tape.substr(0, earlier.size() + 1 + border.size()), earlier + "\r" + border);
+             EXPECT_EQ(count(tape, border), 2u) << "one job, whole: its two borders";
+             EXPECT_EQ(tape.size(), earlier.size() + 1 + 26 * (2 + 1 + 2 * 200)) << "every line of the tape";
+         },
+         "tape.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        c.prepare(folder);
+        ZorbelTerminal t(folder, {.arguments = {"example.mnu"}, .wrapper = c.wrapper,
+                                  .env = {"ZORBEL_PRINTER=" + c.setting}});
+        ASSERT_TRUE(t.wait_text("<F2> Calc")) << t.screen();
+        t.send(F2);
+        ASSERT_TRUE(t.wait_text("Esc - Exit")) << t.screen();
+        t.send(c.tape);
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            if (c.stall) {
+                ASSERT_TRUE(t.wait_text(Now_Printing, 30000)) << t.screen();
+            }
+            const std::int64_t printing = pty::now_us();
+            ASSERT_TRUE(t.wait_for([&] { return t.row(25).find("Printer off-line:") != std::string::npos; }, 30000))
+                << t.screen();
+            if (c.stall) {
+                EXPECT_GT(pty::now_us() - printing, 4000000) << "the prompt waits out 5 s without progress";
+            }
+            if (i + 1 == c.answers.size() && c.at_last_prompt) c.at_last_prompt(folder, t);
+            t.send(c.answers[i]);
+            ASSERT_TRUE(t.wait_for([&] { return t.row(25).find("Printer off-line:") == std::string::npos; }))
+                << t.screen();
+        }
+        Expect_Answered_Then_Ended(t, c.after);
+        if (c.check) c.check(folder);
+        EXPECT_EQ(Entries(folder.path()), Untouched_And(c.left));
+        EXPECT_EQ(Processes_Left_In(folder.path()), std::vector<pid_t>{}) << "nothing left running";
+        Kill_Processes_In(folder.path());
     }
 }
 

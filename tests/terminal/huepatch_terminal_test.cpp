@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -84,6 +86,23 @@ TEST(HuepatchTerminal, EditsOneColourAndZorbelThenShowsIt) {
     expected[13] = '\x01';
     EXPECT_EQ(folder.read("ZORBEL.VID"), expected);
     EXPECT_EQ(Menu_Background(folder), 2) << "green, as a terminal numbers it";
+}
+
+// Keys typed while the program pauses keep their identity: Esc, then Enter
+// 150 ms later, both during the one-second notice, are two keys (not
+// Alt+Enter, as they were when both were read after the pause): Esc leaves
+// the editor and Enter answers the snow question, which writes the file.
+TEST(HuepatchTerminal, EscAndEnterTypedDuringTheNoticeBothAct) {
+    WorkFolder folder;
+    ZorbelTerminal t(folder, Huepatch({"NEW.VID"}));
+    ASSERT_TRUE(t.wait_text("Could not find NEW.VID")) << t.screen();
+    t.send(Esc);
+    t.settle(150);
+    t.send("\r");
+    ASSERT_TRUE(t.wait_exit(5000)) << t.screen();
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_EQ(folder.read("NEW.VID").size(), 14u);
+    expect_modes_restored(t.process);
 }
 
 TEST(HuepatchTerminal, WrongArgumentCountPrintsPlainlyAnywhere) {
@@ -183,6 +202,121 @@ TEST(HuepatchTerminal, HelpFileBytesReachTheTerminalOnlyAsGlyphs) {
     ASSERT_TRUE(t.wait_text("<F1>   - HELP")) << t.screen();
     ::kill(t.process.pid, SIGTERM);
     ASSERT_TRUE(t.wait_exit(3000));
+}
+
+// huepatch on a read-only disk: a private tmpfs under `unshare -m` that
+// holds the colour file and is then made read-only. Saving asks as every
+// file service does. The shell shows the file's bytes after huepatch ends,
+// since the mount ends with it.
+TEST(HuepatchTerminal, AReadOnlyDiskAsks) {
+    const std::vector<std::string> on_a_read_only_disk = {
+        "/usr/bin/unshare", "-m", "/bin/sh", "-c",
+        "mount -t tmpfs tmpfs ro && cp ZORBEL.VID ro/ && mount -o remount,ro ro && cd ro && \"$0\" \"$@\"; "
+        "s=$?; echo \"LEFT:[$(ls -A | tr '\\n' ,)]\"; echo \"BYTES:[$(od -An -v -tx1 ZORBEL.VID | tr -d ' \\n')]\"; "
+        "exit $s"};
+    // Twelve beeps a prompt; each rings the bell once.
+    constexpr std::size_t Bells_A_Prompt = 12;
+    std::string old_bytes, new_bytes;
+    {
+        const std::string vid = Example_Vid();
+        std::string edited = vid;
+        edited[0] = static_cast<char>(edited[0] + 1);   // "+" on Normal: its foreground one up
+        for (unsigned char c : vid) old_bytes += "0123456789abcdef"[c >> 4], old_bytes += "0123456789abcdef"[c & 15];
+        for (unsigned char c : edited) new_bytes += "0123456789abcdef"[c >> 4], new_bytes += "0123456789abcdef"[c & 15];
+    }
+    struct Case {
+        std::string name;
+        bool remount;            // made writable while the prompt waits
+        std::vector<std::string> answers;   // one a prompt
+        std::string message;     // on row 25 at the end; empty: none
+        bool written;
+    };
+    const Case cases[] = {
+        {"writable again, Try again: the 14 bytes written", true, {"\r"}, "", true},
+        {"Try again still read-only asks again; then Exit to DOS", false, {"\r", "q\r"}, "", false},
+        {"Exit to DOS: ends at once with 0", false, {"q\r"}, "", false},
+        {"Ignore error: the save's own failure", false, {"c\r"}, "Could not create Video File.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        fs::create_directory(folder.path() / "ro");
+        ZorbelOptions o = Huepatch({"ZORBEL.VID"});
+        o.wrapper = on_a_read_only_disk;
+        ZorbelTerminal t(folder, o);
+        ASSERT_TRUE(t.wait_text("Editing video file ZORBEL.VID"))
+            << "huepatch did not start on a private read-only tmpfs (needs unshare and mount, as root)\n"
+            << t.process.output;
+        t.send("+" + Esc);
+        ASSERT_TRUE(t.wait_text("Snow Checking")) << t.screen();
+        t.send("\r");
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            ASSERT_TRUE(t.wait_for([&] { return t.count_output("\a") >= (i + 1) * Bells_A_Prompt; }))
+                << "prompt " << i + 1 << " never came\n" << t.screen();
+            ASSERT_TRUE(t.wait_text("Diskette is write-protected:")) << t.screen();
+            EXPECT_EQ(t.row(25).substr(38), "Try again" + std::string(6, ' ') + "Exit to DOS" + std::string(4, ' ') +
+                                                "Ignore error")
+                << t.screen();
+            if (c.remount) {
+                const std::string command = "/usr/bin/nsenter -t " + std::to_string(t.process.pid) +
+                                            " -m mount -o remount,rw '" + (folder.path() / "ro").string() + "'";
+                ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            }
+            t.send(c.answers[i]);
+        }
+        ASSERT_TRUE(t.wait_exit(15000)) << t.screen();
+        EXPECT_EQ(t.status(), 0);
+        EXPECT_EQ(t.count_output("\a"), c.answers.size() * Bells_A_Prompt + (c.message.empty() ? 0 : 1))
+            << "no other prompt; the siren only for the save's own failure";
+        if (!c.message.empty()) {
+            EXPECT_NE(t.screen().find(c.message), std::string::npos) << t.screen();
+        } else {
+            EXPECT_EQ(t.screen().find("Could not create Video File."), std::string::npos) << t.screen();
+        }
+        EXPECT_NE(t.process.output.find("LEFT:[ZORBEL.VID,]"), std::string::npos) << "no temporary file\n"
+                                                                               << t.process.output;
+        EXPECT_NE(t.process.output.find("BYTES:[" + (c.written ? new_bytes : old_bytes) + "]"), std::string::npos)
+            << t.process.output;
+        expect_modes_restored(t.process);
+    }
+}
+
+// A help file that is not a regular file is missing: F1 says so, and the
+// editor goes on (a FIFO with no writer, or the terminal itself, would
+// otherwise be waited on or read).
+TEST(HuepatchTerminal, AHelpFileThatIsNotARegularFileIsMissing) {
+    struct Case {
+        std::string name;
+        std::function<void(const WorkFolder&)> plant;
+    };
+    const Case cases[] = {
+        {"a FIFO with no writer",
+         [](const WorkFolder& f) { ASSERT_EQ(::mkfifo((f.path() / "HUEPATCH.HLP").c_str(), 0644), 0); }},
+        {"a link to a FIFO",
+         [](const WorkFolder& f) {
+             ASSERT_EQ(::mkfifo((f.path() / "pipe").c_str(), 0644), 0);
+             ASSERT_EQ(::symlink("pipe", (f.path() / "HUEPATCH.HLP").c_str()), 0);
+         }},
+        {"a link to the terminal",
+         [](const WorkFolder& f) { ASSERT_EQ(::symlink("/dev/tty", (f.path() / "HUEPATCH.HLP").c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        c.plant(folder);
+        ZorbelTerminal t(folder, Huepatch({"ZORBEL.VID"}));
+        ASSERT_TRUE(t.wait_text("Editing video file ZORBEL.VID")) << t.screen();
+        t.send(F1);
+        ASSERT_TRUE(t.wait_text("Error - (Help_File) could not find file HUEPATCH.HLP.")) << t.screen();
+        ASSERT_TRUE(t.wait_text("<F1>   - HELP", 5000)) << "the editor back after the alarm\n" << t.screen();
+        t.send("+" + Esc);
+        ASSERT_TRUE(t.wait_text("Snow Checking")) << "keys are taken\n" << t.screen();
+        t.send("\r");
+        ASSERT_TRUE(t.wait_exit()) << t.screen();
+        EXPECT_EQ(t.status(), 0);
+        EXPECT_NE(folder.read("ZORBEL.VID"), Example_Vid()) << "the edit saved";
+        expect_modes_restored(t.process);
+    }
 }
 
 }  // namespace

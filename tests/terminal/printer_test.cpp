@@ -1,12 +1,15 @@
 // The printer device: a writable device first, else a pipe into lp found on
 // PATH, else no printer. A job through lp that lp did not take is a failure
 // with lp's own first error line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "pc/terminal/printer.h"
 #include "tests/temp_folder.h"
+#include "tests/terminal/processes.h"
 
 namespace {
 
@@ -189,6 +193,154 @@ TEST_F(PrinterTest, CancelledJobIsNotHandedOver) {
     pc::terminal::printer_cancel_device();
     EXPECT_FALSE(std::filesystem::exists(dir + "/submitted"));
     EXPECT_EQ(pc::terminal::printer_close_device(), "") << "nothing left open";
+}
+
+// A printer that stops taking the job never holds the program: the write
+// comes back with ETIMEDOUT once nothing went for the stall time, and
+// cancelling the job leaves none of the printer's processes running. The
+// scripts run in run/, where the test finds them and their children.
+TEST_F(PrinterTest, APrinterThatTakesNothingTimesOut) {
+    const std::string run = dir + "/run";
+    std::filesystem::create_directory(run);
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);   // never reads
+    ASSERT_GE(reader, 0);
+    write_script("sleeps", "cd " + run + " && exec sleep 60\n");
+    write_script("hands-over", "cd " + run + " || exit 9\nexec 3<&0\nsleep 60 <&3 3<&- &\nexit 0\n");
+    struct Case {
+        std::string name;
+        Printer_Places places;
+    };
+    const Case cases[] = {
+        {"a FIFO never read", {{fifo}, {}, 5000, false, 500}},
+        {"a program that never reads", {{}, {dir + "/sleeps"}, 5000, false, 500}},
+        {"a program that hands its input to a child and exits", {{}, {dir + "/hands-over"}, 5000, false, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(pc::terminal::printer_open_at(c.places), 0);
+        const auto start = std::chrono::steady_clock::now();
+        int error = 0;
+        for (int i = 0; i < 64 && error == 0; ++i) error = pc::terminal::printer_write_bytes(std::string(4096, 'x'));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(error, ETIMEDOUT);
+        EXPECT_GE(took, std::chrono::milliseconds(450));
+        EXPECT_LT(took, std::chrono::seconds(4)) << "wide margin over the 500 ms stall time";
+        pc::terminal::printer_cancel_device();
+        EXPECT_EQ(Processes_Left_In(run), std::vector<pid_t>{}) << "the printer's whole group ended";
+    }
+    ::close(reader);
+    Kill_Processes_In(run);
+}
+
+// Every ending that does not deliver the job ends the printer program's
+// whole process group, its children included: a timeout at the job's
+// end, a program that failed, and a cancel.
+TEST_F(PrinterTest, AnUndeliveredJobEndsThePrintersWholeGroup) {
+    const std::string run = dir + "/run";
+    std::filesystem::create_directory(run);
+    struct Case {
+        std::string script, expected;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"cat >/dev/null; sleep 60\n", "lp did not finish within 300 ms", false},
+        {"sleep 60 & cat >/dev/null; exit 3\n", "lp ended with status 3", false},
+        {"sleep 60 & cat >/dev/null\n", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        write_script("lp", "cd " + run + " || exit 9\n" + c.script);
+        ASSERT_EQ(pc::terminal::printer_open_at({{}, {dir + "/lp"}, 300}), 0);
+        EXPECT_EQ(pc::terminal::printer_write_bytes("a job\r\n"), 0);
+        if (c.cancel) {
+            ::usleep(200000);   // the child started
+            pc::terminal::printer_cancel_device();
+        } else {
+            EXPECT_EQ(pc::terminal::printer_close_device(), c.expected);
+        }
+        EXPECT_EQ(Processes_Left_In(run), std::vector<pid_t>{}) << "nothing of the job left running";
+    }
+    Kill_Processes_In(run);
+}
+
+// A regular file as printer gets whole jobs or nothing: a job that is
+// cancelled is cut back off the file, unless another program appended
+// meanwhile; a job that completes stays.
+TEST_F(PrinterTest, AFileGetsWholeJobsOrNothing) {
+    const std::string file = dir + "/tape.txt";
+    const std::string earlier = "an earlier job\r\n", job = std::string(10000, 'j'), other = "another program\n";
+    struct Case {
+        std::string name;
+        bool append_meanwhile, cancel;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"cancelled", false, true, earlier},
+        {"cancelled after another program appended", true, true, earlier + job + other},
+        {"completed", false, false, earlier + job},
+        {"completed after another program appended", true, false, earlier + job + other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << earlier;
+        ASSERT_EQ(pc::terminal::printer_open_at(pc::terminal::printer_places_for(file.c_str())), 0);
+        EXPECT_EQ(pc::terminal::printer_write_bytes(job), 0);
+        if (c.append_meanwhile) std::ofstream(file, std::ios::binary | std::ios::app) << other;
+        if (c.cancel) pc::terminal::printer_cancel_device();
+        else EXPECT_EQ(pc::terminal::printer_close_device(), "");
+        EXPECT_EQ(slurp(file), c.expected);
+    }
+}
+
+// In a sticky folder anyone may write, a printer path that is a link is
+// followed only when it belongs to the user or to the folder's owner;
+// elsewhere links are followed. The test runs as root and makes links of
+// nobody's (65534).
+TEST_F(PrinterTest, LinksInAStickyFolderAreFollowedOnlyWhenTrusted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make links of another user's";
+    constexpr uid_t nobody = 65534;
+    const std::string shared = dir + "/shared", plain = dir + "/plain", target = dir + "/target";
+    std::filesystem::create_directory(shared);
+    std::filesystem::create_directory(plain);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(plain.c_str(), 0777), 0);
+    write_script("a-program", "cat > " + dir + "/ran\n");
+    struct Case {
+        std::string name, folder;
+        uid_t folder_owner, link_owner;
+        std::string link_to;   // empty: the target file
+        int expected;
+    };
+    const Case cases[] = {
+        {"the user's own link", shared, 0, 0, "", 0},
+        {"another user's link", shared, 0, nobody, "", EACCES},
+        {"another user's dangling link", shared, 0, nobody, dir + "/made", EACCES},
+        {"another user's link to a program", shared, 0, nobody, dir + "/a-program", EACCES},
+        {"the folder owner's link", shared, nobody, nobody, "", 0},
+        {"another user's link outside a sticky folder", plain, 0, nobody, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(target, std::ios::trunc) << "kept\n";
+        const std::string link = c.folder + "/tape.txt";
+        std::filesystem::remove(link);
+        ASSERT_EQ(::chown(c.folder.c_str(), c.folder_owner, 0), 0);
+        ASSERT_EQ(::symlink((c.link_to.empty() ? target : c.link_to).c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.link_owner, 0), 0);
+        const int opened = pc::terminal::printer_open_at(pc::terminal::printer_places_for(link.c_str()));
+        EXPECT_EQ(opened, c.expected) << std::strerror(opened);
+        if (opened == 0) {
+            EXPECT_EQ(pc::terminal::printer_write_bytes("job\r\n"), 0);
+            EXPECT_EQ(pc::terminal::printer_close_device(), "");
+            EXPECT_EQ(slurp(target), "kept\njob\r\n");
+        } else {
+            EXPECT_EQ(slurp(target), "kept\n");
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir + "/made")) << "a planted dangling link creates nothing";
+        EXPECT_FALSE(std::filesystem::exists(dir + "/ran")) << "a planted link to a program runs nothing";
+    }
 }
 
 }  // namespace

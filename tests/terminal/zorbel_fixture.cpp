@@ -43,7 +43,7 @@ ZorbelTerminal::ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& op
     o.argv.insert(o.argv.end(), options.arguments.begin(), options.arguments.end());
     // A test run inside tmux or screen must not pass that on.
     o.env = {"TERM=" + options.term, "LC_ALL=C.UTF-8", "NO_COLOR=", "TMUX=", "STY=",
-             "ASAN_OPTIONS=detect_leaks=0"};
+             "ESCDELAY=", "ASAN_OPTIONS=detect_leaks=0"};
     o.env.insert(o.env.end(), options.env.begin(), options.env.end());
     o.columns = options.columns;
     o.rows = options.rows;

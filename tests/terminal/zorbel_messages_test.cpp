@@ -1,6 +1,7 @@
 // zorbel's start-up messages where users meet them: on a pseudo-terminal
 // that is its controlling terminal and its standard output, redirected to a
 // file, and without a controlling terminal.
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -140,6 +141,53 @@ TEST(ZorbelMessages, Utf8MenuShowsItsAccentsAndLines) {
     t.send("\x1b");
     ASSERT_TRUE(t.wait_exit()) << t.screen();
     EXPECT_EQ(t.status(), 0);
+}
+
+// The refusal to start goes to standard error (here the terminal) before
+// the terminal is taken over; what came from outside in it (TERM, the name
+// the program was called by) shows its control bytes escaped, never acting
+// on the terminal.
+TEST(ZorbelMessages, StartUpRefusalsShowOutsideTextEscaped) {
+    struct Case {
+        std::string name;
+        bool huepatch;
+        std::string term;
+        std::string called;   // a link's name to call the program by; empty: its own
+        std::string said;
+    };
+    const std::string hostile = "\x1b]0;PWNED\a\x1b[2Jx";
+    const std::string hostile_shown = "\\e]0;PWNED\\a\\e[2Jx";
+    const Case cases[] = {
+        {"zorbel, TERM with escape sequences", false, hostile, "",
+         "zorbel: cannot use the terminal: no terminfo description for TERM='" + hostile_shown + "'"},
+        {"huepatch, TERM with escape sequences", true, hostile, "",
+         "huepatch: cannot use the terminal: no terminfo description for TERM='" + hostile_shown + "'"},
+        {"TERM with a C1 control, in UTF-8 and alone", false, "x\xC2\x9B" "2J\x9B" "0m", "",
+         "TERM='x\\xc2\\x9b2J\\x9b0m'"},
+        {"called by a name with escape sequences", false, "dumb", "zor\x1b[2Jbel",
+         "zor\\e[2Jbel: cannot use the terminal: TERM='dumb' cannot move the cursor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        ZorbelOptions o;
+        o.term = c.term;
+        o.program = c.huepatch ? HUEPATCH_PATH : ZORBEL_PATH;
+        o.arguments = {c.huepatch ? "ZORBEL.VID" : "example.mnu"};
+        if (!c.called.empty()) {
+            const std::filesystem::path link = folder.path() / c.called;
+            std::filesystem::create_symlink(o.program, link);
+            o.program = link.string();
+        }
+        ZorbelTerminal t(folder, o);
+        ASSERT_TRUE(t.wait_exit()) << t.process.output;
+        EXPECT_EQ(t.status(), 0);
+        const std::string& said = t.process.output;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+        EXPECT_EQ(said.find('\a'), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x9b'), std::string::npos) << said;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+#include "pc/terminal/input_queue.h"
+
+#include <algorithm>
+
+namespace pc::terminal {
+
+namespace {
+
+// Consumed bytes kept at the front before they are cut off.
+constexpr std::size_t kCompactBytes = 4096;
+
+// How many bytes from the head arrived by until_us.
+std::size_t queue_arrived_by(const Arrivals& pending, std::int64_t until_us) {
+    const auto begin = pending.at_us.begin() + static_cast<std::ptrdiff_t>(pending.head);
+    return static_cast<std::size_t>(std::upper_bound(begin, pending.at_us.end(), until_us) - begin);
+}
+
+// Whether an Esc followed by c may begin a sequence (not Alt with a key).
+bool queue_may_continue(char c, const KeyMap& map) {
+    if (c == '[' || c == 'O') return true;
+    for (const auto& entry : map.sequences)
+        if (entry.first.size() > 2 && entry.first[0] == '\x1b' && entry.first[1] == c) return true;
+    return false;
+}
+
+// Pre: an Esc was taken alone at its deadline (lone_esc_at). True when the
+// head is the rest of its sequence, or may yet be: result says what to do.
+// A rest that is a key is dropped (its Esc already went to the program), and
+// the deadline grows to the gap seen and half again, at most kLateSequenceUs.
+bool queue_late_rest(KeyInput& input, std::int64_t now_us, const KeyMap& map, std::int64_t& wake_us,
+                     KeyResult& result) {
+    const Arrivals& pending = input.pending;
+    const std::int64_t esc_at = input.lone_esc_at;
+    const std::int64_t until = esc_at + kLateSequenceUs;
+    const std::size_t count = queue_arrived_by(pending, until);
+    input.lone_esc_at = -1;
+    if (count == 0 || !queue_may_continue(pending.view()[0], map)) return false;
+    const std::string sequence = "\x1b" + std::string(pending.view().substr(0, count));
+    KeyResult r = decode_key(sequence, false, map);
+    if (r.status == KeyStatus::NeedMore) {
+        // Nothing more can come in time: the bytes are what they are.
+        if (count < pending.size() || now_us > until) return false;
+        input.lone_esc_at = esc_at;
+        wake_us = until + 1;
+        result = r;
+        return true;
+    }
+    if (r.status == KeyStatus::NotAKey || r.consumed < 2) return false;
+    const std::int64_t gap = pending.at(r.consumed - 2) - esc_at;
+    input.deadline_us = std::max(input.deadline_us, std::min(gap + gap / 2, kLateSequenceUs));
+    result = r;
+    result.consumed -= 1;
+    if (result.status == KeyStatus::Complete) result.status = KeyStatus::NotAKey;
+    return true;
+}
+
+// What the head of the pending bytes makes at now_us. The rest of a sequence
+// that comes late after an Esc taken alone comes back as NotAKey (a key
+// dropped) or as its marker. On NeedMore, wake_us is when to decode again.
+KeyResult queue_decode_head(KeyInput& input, std::int64_t now_us, const KeyMap& map, std::int64_t& wake_us) {
+    wake_us = -1;
+    KeyResult late{};
+    if (input.lone_esc_at >= 0 && queue_late_rest(input, now_us, map, wake_us, late)) return late;
+    const Arrivals& pending = input.pending;
+    const std::int64_t head_at = pending.at(0);
+    const std::size_t count = queue_arrived_by(pending, head_at + input.deadline_us);
+    const bool expired = count < pending.size() || now_us - head_at > input.deadline_us;
+    const std::string_view together = pending.view().substr(0, count);
+    KeyResult r = decode_key(together, expired, map);
+    if (r.status == KeyStatus::NeedMore) {
+        wake_us = head_at + input.deadline_us + 1;
+        return r;
+    }
+    // An Esc that only the deadline made a key: the rest may still come.
+    if (expired && r.status == KeyStatus::Complete && r.word == kEscWord && r.consumed == 1 &&
+        decode_key(together, false, map).status == KeyStatus::NeedMore)
+        input.lone_esc_at = head_at;
+    return r;
+}
+
+}  // namespace
+
+std::int64_t esc_deadline_us(const char* setting) {
+    std::string_view text = setting ? setting : "";
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return kEscDeadlineUs;
+    std::int64_t ms = 0;
+    for (char c : text) ms = std::min<std::int64_t>(ms * 10 + (c - '0'), 1000000);
+    if (negative) ms = 0;
+    return std::clamp<std::int64_t>(ms, 1, 1000) * 1000;
+}
+
+void Arrivals::append(std::string_view more, std::int64_t arrived_us) {
+    bytes.append(more);
+    at_us.insert(at_us.end(), more.size(), arrived_us);
+}
+
+void Arrivals::consume(std::size_t count) {
+    head = std::min(head + count, bytes.size());
+    if (head == bytes.size()) {
+        bytes.clear();
+        at_us.clear();
+        head = 0;
+    } else if (head >= kCompactBytes && head * 2 >= bytes.size()) {
+        bytes.erase(0, head);
+        at_us.erase(at_us.begin(), at_us.begin() + static_cast<std::ptrdiff_t>(head));
+        head = 0;
+    }
+}
+
+std::int64_t decode_pending(KeyInput& input, std::int64_t now_us, const KeyMap& map) {
+    while (input.pending.size() > 0) {
+        // Pasted text may fill a field but never presses Enter.
+        const char first = input.pending.view()[0];
+        if (input.pasting && (first == '\r' || first == '\n')) {
+            input.pending.consume(1);
+            continue;
+        }
+        std::int64_t wake_us = -1;
+        const KeyResult r = queue_decode_head(input, now_us, map, wake_us);
+        if (r.status == KeyStatus::NeedMore) return wake_us;
+        input.pending.consume(r.consumed);
+        switch (r.status) {
+        case KeyStatus::Complete: input.keys.push_back(r.word); break;
+        case KeyStatus::PasteBegin: input.pasting = true; break;
+        case KeyStatus::PasteEnd: input.pasting = false; break;
+        default: break;
+        }
+    }
+    return -1;
+}
+
+}  // namespace pc::terminal
