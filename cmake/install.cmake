@@ -1,6 +1,7 @@
 # What "cmake --install" puts where: the programs in bin/, the man pages
 # (man/CMakeLists.txt) in man1/ and man5/, the examples and HUEPATCH's help
-# file in share/zorbel/.
+# file in share/zorbel/; cmake/package.cmake adds the copyright and the
+# changelog in share/doc/zorbel/.
 set(zorbel_data_dir ${CMAKE_INSTALL_DATADIR}/zorbel)
 
 # Each program is installed when this build makes it; huepatch, the colour
@@ -14,7 +15,10 @@ endforeach()
 install(FILES examples/example.mnu examples/ZORBEL.VID DESTINATION ${zorbel_data_dir}/examples)
 install(PROGRAMS examples/run-menu.sh DESTINATION ${zorbel_data_dir}/examples)
 
-# huepatch reads HUEPATCH.HLP from the current directory, else this copy.
+# huepatch reads HUEPATCH.HLP from the current directory, else this copy:
+# found beside the program (its folder's ../share/zorbel), else in the
+# folder fixed at build time (CMakeLists.txt, ZORBEL_DATA_DIR).
 if(TARGET huepatch)
   install(FILES examples/HUEPATCH.HLP DESTINATION ${zorbel_data_dir})
 endif()
+

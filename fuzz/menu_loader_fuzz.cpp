@@ -65,6 +65,9 @@ void loader_check_sections(std::string_view text) {
         const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
         std::string_view line = text.substr(at, end - at);
         at = end + 1;
+        // A Ctrl-Z that ends the file is no part of the last line (a line
+        // that fills the limit keeps it: the reader cut it before).
+        if (end == text.size() && line.size() < Menu_Line_Limit && line.ends_with('\x1a')) line.remove_suffix(1);
         if (line.size() > Menu_Line_Limit || line.find('\0') != std::string_view::npos) continue;
         while (!line.empty() && static_cast<std::uint8_t>(line.front()) <= 32) line.remove_prefix(1);
         if (!line.starts_with("@$")) continue;

@@ -14,13 +14,13 @@ constexpr std::string_view Zorbel_Help =
     "number of the chosen option line as exit status, for the calling script\n"
     "to run that job and start zorbel again.\n"
     "\n"
-    "      --help     display this help and exit\n"
+    "  -h, --help     display this help and exit\n"
     "      --version  output version information and exit\n"
     "\n"
     "Exit status: the chosen line's number (its low 8 bits); 0 after Esc in the\n"
     "main menu and after every error. Colours come from ZORBEL.VID, the saved\n"
     "path of choices from ZORBEL.HST, both in the current directory.\n"
-    "A menu file named --help or --version is given as ./--help.\n"
+    "A menu file named -h, --help or --version is given as ./-h.\n"
     "Keys and examples: zorbel(1); the menu and state files: zorbel(5).\n";
 
 }  // namespace

@@ -31,7 +31,10 @@ constexpr std::string_view Usage_Example[] = {
 
 }  // namespace
 
+// Only a message on the screen waits: one that went to a redirected
+// standard output was never seen, so nobody would know to press a key.
 void Wait_After_Message() {
+    if (!Stdout_Is_Screen()) return;
     Get_Key();
     Clear_Clock();
 }

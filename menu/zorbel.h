@@ -9,9 +9,11 @@
 int Zorbel_Main(int argc, const char* const* argv);
 
 // The wait for a key after a message on standard output; the clock it
-// showed meanwhile goes again.
+// showed meanwhile goes again. No wait when standard output is redirected
+// (the message went to the file, not the screen).
 void Wait_After_Message();
-// The command-line help on standard output, with its wait for a key.
+// The command-line help on standard output, with its wait for a key when it
+// is on the screen.
 void Show_Usage();
 // The patterned backdrop with the title, the rights line and the key hint.
 void Title_Screen();

@@ -156,6 +156,8 @@ std::string outside_text(std::string_view bytes);
 // On the screen at the cursor (TTY style) when standard output is the
 // terminal, else to standard output itself.
 void write_stdout(std::string_view bytes);
+// True when write_stdout reaches the screen (standard output is the terminal).
+bool stdout_is_screen();
 [[noreturn]] void exit(int status);    // low 8 bits, terminal restored
 
 // Draws pending video changes; backends call it at every wait point.

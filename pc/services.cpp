@@ -210,6 +210,8 @@ void write_stdout(std::string_view bytes) {
     services_tty_write(text);
 }
 
+bool stdout_is_screen() { return g_backend.stdout_raw == nullptr; }
+
 void exit(int status) {
     if (g_backend.exit) g_backend.exit(status & 0xFF);
     std::_Exit(status & 0xFF);

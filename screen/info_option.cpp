@@ -29,9 +29,10 @@ bool Answer_Info_Option(int argc, const char* const* argv, std::string_view prog
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") return false;
-        if (argument != "--help" && argument != "--version") continue;
+        const bool wants_help = argument == "--help" || argument == "-h";
+        if (!wants_help && argument != "--version") continue;
         const std::string text =
-            argument == "--help" ? std::string(help)
+            wants_help ? std::string(help)
                                  : std::string(program) + " " + Project_Version +
                                        "\nCopyright (C) 2026 Quarlan\nAll rights reserved.\n";
         if (!info_write_all(text)) {

@@ -41,4 +41,7 @@ bool Delete_File_Quietly(std::string_view name);
 bool File_Exists(std::string_view name);
 
 void Write_Stdout(std::string_view text);
+// True when Write_Stdout shows the text on the screen, false when standard
+// output is redirected to a file or a pipe.
+bool Stdout_Is_Screen();
 [[noreturn]] void Exit_Program(int status);

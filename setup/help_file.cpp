@@ -1,5 +1,8 @@
 #include "setup/help_file.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <new>
 #include <string>
 #include <vector>
@@ -24,15 +27,34 @@ struct Help_Line {
     std::string Text;   // at most 79 characters
 };
 
-// The current directory first; a name without a folder then falls back to
-// where the help file is installed. Its name is fixed, so no script hands
-// it a pipe: what is not a regular file (a FIFO with no writer would wait
-// for ever) counts as missing.
+// <folder of the running program>/../share/zorbel, from /proc/self/exe:
+// where an install to any prefix (or a package unpacked anywhere) keeps its
+// help file. Empty when the link cannot be read.
+std::string help_beside_program() {
+    std::array<char, 4096> path{};
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+    std::string folder(path.data(), static_cast<std::size_t>(n));
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) return {};
+    folder.resize(slash);
+    return folder + "/../share/zorbel";
+}
+
+// The current directory first; a name without a folder is then looked for
+// beside the program (../share/zorbel), then in the folder fixed at build
+// time. Its name is fixed, so no script hands it a pipe: what is not a
+// regular file (a FIFO with no writer would wait for ever) counts as
+// missing. A file found but unreadable or too large ends the search.
 File_Result help_read(std::string_view file_name, std::string& bytes) {
     auto missing = [](File_Result r) { return r == File_Result::Not_Found || r == File_Result::Not_Regular; };
     File_Result result = Read_Text_File(file_name, bytes, Help_File_Cap, true);
-    if (missing(result) && file_name.find('/') == std::string_view::npos)
-        result = Read_Text_File(Help_Data_Folder + "/" + std::string(file_name), bytes, Help_File_Cap, true);
+    if (file_name.find('/') != std::string_view::npos) return result;
+    for (const std::string& folder : {help_beside_program(), Help_Data_Folder}) {
+        if (!missing(result)) break;
+        if (folder.empty()) continue;
+        result = Read_Text_File(folder + "/" + std::string(file_name), bytes, Help_File_Cap, true);
+    }
     return result;
 }
 

@@ -10,7 +10,8 @@
 constexpr std::size_t Help_File_Cap = 1024 * 1024;
 
 // Where the help file is installed, fixed at build time from the install
-// prefix; a plain name not in the current directory is looked for here.
+// prefix. A plain name not in the current directory is looked for in
+// <folder of the program>/../share/zorbel, then here.
 extern std::string Help_Data_Folder;
 
 // Shows the file twenty lines a page until Esc. Leaves the screen and the

@@ -15,12 +15,12 @@ constexpr std::string_view Huepatch_Help =
     "ZORBEL.VID in its current directory) on one screen drawn in those colours,\n"
     "then ask for the snow setting and write the file.\n"
     "\n"
-    "      --help     display this help and exit\n"
+    "  -h, --help     display this help and exit\n"
     "      --version  output version information and exit\n"
     "\n"
     "Keys: the arrows choose an item, + and - step its colour, F1 shows\n"
     "HUEPATCH.HLP, Esc ends. Exit status: 0, or 2 for a wrong argument count.\n"
-    "A colour file named --help or --version is given as ./--help.\n"
+    "A colour file named -h, --help or --version is given as ./-h.\n"
     "More in huepatch(1); the file's bytes in zorbel(5).\n";
 
 }  // namespace

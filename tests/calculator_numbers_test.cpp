@@ -108,8 +108,14 @@ TEST_F(CalculatorTest, NumbersAreKeptAsTyped) {
         {0, "999999999", '*', "999999999", Via::Equals},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("F" + std::to_string(c.decimals) + " " + c.a + c.refused + " " +
-                     (c.op ? std::string(1, c.op) : "") + " " + c.b);
+        // Texts appended piece by piece: GCC 12 at -O3 sees a false overlap
+        // in "literal" + string (-Werror=restrict).
+        std::string trace = "F";
+        trace += std::to_string(c.decimals);
+        for (const std::string& piece : {std::string(" "), c.a, c.refused, std::string(" "),
+                                         c.op ? std::string(1, c.op) : std::string(), std::string(" "), c.b})
+            trace += piece;
+        SCOPED_TRACE(trace);
         const std::int64_t a = oracle_units(c.a, c.decimals);
         const std::int64_t b = oracle_units(c.b, c.decimals);
         std::int64_t result = a;
@@ -120,7 +126,9 @@ TEST_F(CalculatorTest, NumbersAreKeptAsTyped) {
         const std::string zero = *oracle_text(0, c.decimals);
         const std::string mark(1, c.op);
 
-        std::string keys = "f" + std::to_string(c.decimals) + c.a;
+        std::string keys = "f";
+        keys += std::to_string(c.decimals);
+        keys += c.a;
         switch (c.via) {
         case Via::Entry: keys += c.refused; break;
         case Via::Equals: keys += mark + c.b + "="; break;

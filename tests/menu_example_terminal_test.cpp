@@ -1,5 +1,7 @@
 // The example loop on a real pseudo-terminal: examples/run-menu.sh starts
 // the built zorbel under tmux, which is the terminal emulator and the oracle.
+// The script sits in a folder of its own, as installed, and runs in the
+// state folder (XDG_STATE_HOME/zorbel/example), never writing beside itself.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,9 +43,11 @@ protected:
             << "tmux is not installed (tools/install-deps installs it)";
         work = Make_Temp_Folder("zorbel-loop");
         ASSERT_FALSE(work.empty()) << "no temporary folder";
-        const fs::path examples = fs::path(__FILE__).parent_path().parent_path() / "examples";
+        const fs::path examples = fs::path(ZORBEL_SOURCE_DIR) / "examples";
+        fs::create_directory(work / "installed");
         for (const char* name : {"run-menu.sh", "example.mnu", "ZORBEL.VID"})
-            fs::copy_file(examples / name, work / name);
+            fs::copy_file(examples / name, work / "installed" / name);
+        run = work / "state" / "zorbel" / "example";
         socket = "zorbel-loop-" + std::to_string(::getpid());
     }
     void TearDown() override {
@@ -76,19 +80,21 @@ protected:
         return screen.substr(from, at - from);
     }
     std::string History_File() {
-        std::ifstream in(work / "ZORBEL.HST", std::ios::binary);
+        std::ifstream in(run / "ZORBEL.HST", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path zorbel, work;
+    fs::path zorbel, work, run;
     std::string socket;
 };
 
 TEST_F(ExampleLoopTest, JobFourAndBackToTheSameLine) {
     Tmux("new-session -d -s loop -x 80 -y 25 \"env TERM=xterm-256color LANG=C.UTF-8 ZORBEL='" +
-         zorbel.string() + "' '" + (work / "run-menu.sh").string() +
-         "'; echo LOOP-ENDED; sleep 60\"");
+         zorbel.string() + "' XDG_STATE_HOME='" + (work / "state").string() + "' '" +
+         (work / "installed" / "run-menu.sh").string() + "'; echo LOOP-ENDED; sleep 60\"");
     ASSERT_TRUE(Wait_For("Printer Utilites")) << Screen();
+    EXPECT_TRUE(fs::exists(run / "example.mnu"));
+    EXPECT_TRUE(fs::exists(run / "ZORBEL.VID"));
     EXPECT_NE(Screen().find("<Enter> Select"), std::string::npos) << Screen();
     Keys("Down Down Enter");
     ASSERT_TRUE(Wait_For("Select Network Printer")) << Screen();
@@ -102,7 +108,7 @@ TEST_F(ExampleLoopTest, JobFourAndBackToTheSameLine) {
     const std::string sub1 = Screen();
     EXPECT_NE(sub1.find("Select Network Printer"), std::string::npos) << sub1;
     EXPECT_NE(sub1.find("Printe"), std::string::npos) << "MAIN behind it\n" << sub1;
-    EXPECT_FALSE(fs::exists(work / "ZORBEL.HST")) << "read and deleted by the replay";
+    EXPECT_FALSE(fs::exists(run / "ZORBEL.HST")) << "read and deleted by the replay";
     // Line 2 has the highlight (Reverse: magenta background), line 1 not.
     EXPECT_NE(Colours_Before("Select Network Printer").find("45"), std::string::npos);
     EXPECT_EQ(Colours_Before("Set Font").find("45"), std::string::npos);
@@ -114,7 +120,12 @@ TEST_F(ExampleLoopTest, JobFourAndBackToTheSameLine) {
     Keys("Escape");
     Keys("Escape");
     ASSERT_TRUE(Wait_For("LOOP-ENDED")) << Screen();
-    EXPECT_FALSE(fs::exists(work / "ZORBEL.HST"));
+    EXPECT_FALSE(fs::exists(run / "ZORBEL.HST"));
+    const std::string end = Tmux("capture-pane -p -J -t loop");
+    EXPECT_NE(end.find("The example menu ran in " + run.string()), std::string::npos) << "it says where it ran\n" << end;
+    std::size_t beside = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(work / "installed")) ++beside;
+    EXPECT_EQ(beside, 3u) << "nothing written beside the script";
 }
 
 }  // namespace

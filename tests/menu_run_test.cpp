@@ -44,14 +44,25 @@ using MenuRunTest = MenuTest;
 TEST_F(MenuRunTest, UsageTextWaitsForAKeyHalfway) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{"a", "b"}}) {
-        pc::scripted::start();
+        pc::scripted::start({.stdout_is_screen = true});
         EXPECT_EQ(Run(arguments), 0);
         EXPECT_TRUE(exhausted()) << "it waits for a key";
-        EXPECT_EQ(captured_stdout(), Usage_Text.substr(0, Usage_Text.find("Example:")));
-        pc::scripted::start();
+        EXPECT_EQ(captured_stdout(), "");
+        pc::scripted::start({.stdout_is_screen = true});
         push_key(' ');
         EXPECT_EQ(Run(arguments), 0);
         EXPECT_FALSE(exhausted());
+    }
+}
+
+// Standard output redirected: the text was never on the screen, so nobody
+// would know to press a key. It goes whole to the file without a wait.
+TEST_F(MenuRunTest, RedirectedUsageTextDoesNotWait) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"a", "b"}}) {
+        pc::scripted::start();
+        EXPECT_EQ(Run(arguments), 0);
+        EXPECT_FALSE(exhausted()) << "it waited for a key";
         EXPECT_EQ(captured_stdout(), Usage_Text);
     }
 }
@@ -74,9 +85,8 @@ TEST_F(MenuRunTest, FilesThatAreNotMenus) {
     if (!root) cases.push_back({no_read, "Unable to open menu file secret.mnu.\n"});
     for (const Case& c : cases) {
         pc::scripted::start({.own_directory = false});
-        push_keys({' ', ' '});
         EXPECT_EQ(Run({c.name}), 0);
-        EXPECT_FALSE(exhausted()) << "a key after the message, a key in the usage text";
+        EXPECT_FALSE(exhausted()) << "a redirected message waits for no key";
         EXPECT_EQ(captured_stdout(), c.message + Usage_Text) << c.name;
     }
 }
@@ -86,8 +96,8 @@ TEST_F(MenuRunTest, HugeFileIsRefusedWithoutReadingIt) {
         std::ofstream("huge.mnu");
     }
     ASSERT_EQ(::truncate("huge.mnu", 1LL << 30), 0);
-    push_key(' ');
     EXPECT_EQ(Run({"huge.mnu"}), 0);
+    EXPECT_FALSE(exhausted());
     EXPECT_EQ(captured_stdout(), "Menu file huge.mnu is larger than 4 MB.\n");
 }
 
@@ -103,9 +113,8 @@ TEST_F(MenuRunTest, HeaderWithoutColourWord) {
     };
     for (const Case& c : cases) {
         pc::scripted::start();
-        push_key(' ');
         EXPECT_EQ(Run_Menu(c.menu), 0);
-        EXPECT_FALSE(exhausted());
+        EXPECT_FALSE(exhausted()) << "a redirected message waits for no key";
         EXPECT_EQ(captured_stdout(), c.message);
     }
 }
@@ -231,11 +240,20 @@ TEST_F(MenuRunTest, MissingSubmenuEndsWithAMessage) {
     for (std::string_view menu : {"@$MAIN:Blue\rSub3:Nowhere\r", "@$MAIN:Blue\rsub1:Case\r@$Sub1:Red\r1:x\r",
                                   "@$MAIN:Blue\rSub1 :Trailing\r@$Sub1:Red\r1:x\r"}) {
         pc::scripted::start();
-        push_keys({Key_Enter, ' '});
+        push_key(Key_Enter);
         EXPECT_EQ(Run_Menu(menu), 0);
-        EXPECT_FALSE(exhausted()) << "the message waits for a key";
+        EXPECT_FALSE(exhausted()) << "a redirected message waits for no key";
         const std::string name(menu.substr(12, menu.find(':', 12) - 12));
         EXPECT_EQ(captured_stdout(), "Error - unable to find submenu " + name + ".\n");
+        // On the screen it waits for a key, then ends.
+        pc::scripted::start({.stdout_is_screen = true});
+        push_key(Key_Enter);
+        EXPECT_EQ(Run_Menu(menu), 0);
+        EXPECT_TRUE(exhausted()) << "the message on the screen waits for a key";
+        pc::scripted::start({.stdout_is_screen = true});
+        push_keys({Key_Enter, ' '});
+        EXPECT_EQ(Run_Menu(menu), 0);
+        EXPECT_FALSE(exhausted());
     }
 }
 

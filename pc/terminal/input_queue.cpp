@@ -35,7 +35,10 @@ bool queue_late_rest(KeyInput& input, std::int64_t now_us, const KeyMap& map, st
     const std::size_t count = queue_arrived_by(pending, until);
     input.lone_esc_at = -1;
     if (count == 0 || !queue_may_continue(pending.view()[0], map)) return false;
-    const std::string sequence = "\x1b" + std::string(pending.view().substr(0, count));
+    // Appended rather than "\x1b" + string: GCC 12 at -O3 sees a false
+    // overlap in that operator+ (-Werror=restrict).
+    std::string sequence(1, '\x1b');
+    sequence += pending.view().substr(0, count);
     KeyResult r = decode_key(sequence, false, map);
     if (r.status == KeyStatus::NeedMore) {
         // Nothing more can come in time: the bytes are what they are.

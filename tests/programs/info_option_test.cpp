@@ -34,6 +34,7 @@ protected:
         ASSERT_FALSE(work.empty()) << "no temporary folder";
         std::ifstream menu(fs::path(ZORBEL_SOURCE_DIR) / "examples" / "example.mnu", std::ios::binary);
         std::ofstream(work / "--help", std::ios::binary) << menu.rdbuf();
+        fs::copy_file(work / "--help", work / "-h");
     }
     void TearDown() override {
         if (!work.empty()) fs::remove_all(work);
@@ -76,6 +77,8 @@ TEST_F(InfoOptionTest, HelpAndVersionAreAnsweredWithoutTakingTheTerminal) {
     const std::string version_line = std::string("zorbel ") + ZORBEL_VERSION + "\n";
     const std::vector<Case> cases = {
         {{"--help"}, "Usage: zorbel MENU-FILE\n"},
+        {{"-h"}, "Usage: zorbel MENU-FILE\n"},            // as --help
+        {{"example.mnu", "-h"}, "Usage: zorbel MENU-FILE\n"},
         {{"--version"}, version_line},
         {{"example.mnu", "--version"}, version_line},   // anywhere on the line
         {{"--help", "--version"}, "Usage: zorbel MENU-FILE\n"},   // the first one counts
@@ -90,7 +93,8 @@ TEST_F(InfoOptionTest, HelpAndVersionAreAnsweredWithoutTakingTheTerminal) {
         EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << "drawn on:\n" << run.output;
     }
     const Outcome help = Zorbel({"--help"});
-    EXPECT_NE(help.output.find("      --help     display this help and exit\n"), std::string::npos);
+    EXPECT_NE(help.output.find("  -h, --help     display this help and exit\n"), std::string::npos);
+    EXPECT_EQ(Zorbel({"-h"}).output, help.output);
     EXPECT_NE(help.output.find("      --version  output version information and exit\n"), std::string::npos);
 }
 
@@ -118,6 +122,9 @@ TEST_F(InfoOptionTest, AFileNamedHelpAndArgumentsAfterDashDashAreNoOptions) {
     const Outcome menu = Zorbel({"./--help"}, "WordPerfect", "\x1b");
     EXPECT_EQ(menu.status, 0);
     EXPECT_NE(menu.output.find('\x1b'), std::string::npos);
+    const Outcome dash_h = Zorbel({"./-h"}, "WordPerfect", "\x1b");
+    EXPECT_EQ(dash_h.status, 0);
+    EXPECT_NE(dash_h.output.find('\x1b'), std::string::npos);
     // "--" ends the options: two arguments, so the usage text on the screen.
     const Outcome usage = Zorbel({"--", "--help"}, "Press any key", " ");
     EXPECT_EQ(usage.status, 0);

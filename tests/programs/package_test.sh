@@ -1,15 +1,17 @@
 #!/bin/sh
 # Builds the .deb of a configured build tree, unpacks it into a staging root
 # with dpkg -x and checks it as a user meets it: the files and their bytes,
-# the package relations, --help and --version, and the installed zorbel on
-# a pseudo-terminal (tmux) up to its first frame.
+# the package relations, lintian, --help and --version, the installed zorbel
+# on a pseudo-terminal (tmux) up to its first frame, huepatch's F1 help from
+# the staging root and from "cmake --install" to other places, and the
+# installed example loop run by an unprivileged user.
 #   package_test.sh BUILD_DIR SOURCE_DIR VERSION WITH_HUEPATCH(0 or 1)
 set -u
 build=$1 source=$2 version=$3 with_huepatch=$4
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-for tool in cpack dpkg dpkg-deb readelf gzip od tmux; do
+for tool in cpack cmake dpkg dpkg-deb readelf gzip od tmux lintian setpriv stat; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "FAIL: $tool is not installed (tools/install-deps installs it)"
         exit 1
@@ -17,6 +19,8 @@ for tool in cpack dpkg dpkg-deb readelf gzip od tmux; do
 done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zorbel-package-XXXXXX") || exit 1
+# The unprivileged user of the example loop must reach the staging root.
+chmod 755 "$tmp"
 socket=zorbel-package-$$
 cleanup() {
     tmux -L "$socket" kill-server 2>/dev/null
@@ -37,11 +41,15 @@ if [ ! -f "$deb" ]; then
 fi
 echo "package $(basename "$deb"): $(wc -c <"$deb") bytes"
 
-# ---- Relations: static programs and an essential terminfo need nothing.
+# ---- Relations: Depends from the programs' shared libraries (dpkg-shlibdeps).
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = zorbel ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
-[ -z "$(field Depends)$(field Pre-Depends)" ] || fail "Depends: $(field Depends)$(field Pre-Depends)"
+for library in libc6 libtinfo6; do
+    field Depends | grep -q "\(^\|, \)$library\( \|,\|$\)" || fail "Depends has no $library: $(field Depends)"
+done
+[ -z "$(field Pre-Depends)" ] || fail "Pre-Depends: $(field Pre-Depends)"
+[ "$with_huepatch" = 0 ] || field Description | grep -q huepatch || fail "the description does not name huepatch"
 [ "$(field Recommends)" = ncurses-term ] || fail "Recommends: $(field Recommends)"
 [ "$(field Suggests)" = cups-client ] || fail "Suggests: $(field Suggests)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
@@ -54,7 +62,7 @@ dpkg -x "$deb" "$root" || { echo "FAIL: dpkg -x"; exit 1; }
 # ---- Files: the programs, the man pages, the examples, the help file.
 expected="usr/bin/zorbel usr/share/man/man1/zorbel.1.gz usr/share/man/man5/zorbel.5.gz
 usr/share/zorbel/examples/example.mnu usr/share/zorbel/examples/ZORBEL.VID
-usr/share/zorbel/examples/run-menu.sh"
+usr/share/zorbel/examples/run-menu.sh usr/share/doc/zorbel/copyright usr/share/doc/zorbel/changelog.gz"
 programs=zorbel
 if [ "$with_huepatch" = 1 ]; then
     expected="$expected usr/bin/huepatch usr/share/man/man1/huepatch.1.gz usr/share/zorbel/HUEPATCH.HLP"
@@ -72,9 +80,13 @@ done
 for program in $programs; do
     binary=$root/usr/bin/$program
     [ -x "$binary" ] || fail "/usr/bin/$program is not executable"
-    readelf -d "$binary" 2>/dev/null | grep -q NEEDED && fail "$program needs shared libraries"
+    readelf -d "$binary" 2>/dev/null | grep -q 'NEEDED.*\[libtinfo\.so' || fail "$program does not link libtinfo dynamically"
     readelf -S "$binary" 2>/dev/null | grep -q '\.symtab' && fail "$program is not stripped"
+    readelf -S "$binary" 2>/dev/null | grep -q '\.comment' && fail "$program keeps a .comment section"
 done
+cmp -s "$source/cmake/copyright" "$root/usr/share/doc/zorbel/copyright" || fail "the copyright differs from cmake/copyright"
+gzip -dc "$root/usr/share/doc/zorbel/changelog.gz" | head -n 1 | grep -q "^zorbel ($version) " ||
+    fail "changelog.gz: $(gzip -dc "$root/usr/share/doc/zorbel/changelog.gz" | head -n 1)"
 [ -x "$root/usr/share/zorbel/examples/run-menu.sh" ] || fail "run-menu.sh is not executable"
 for example in example.mnu ZORBEL.VID run-menu.sh; do
     cmp -s "$source/examples/$example" "$root/usr/share/zorbel/examples/$example" ||
@@ -92,10 +104,18 @@ for page in "$source"/man/*.[1-9]; do
     [ $(($4 & 8)) -eq 0 ] && [ "$5$6$7$8" = 0000 ] || fail "$name.gz keeps a name or a time"
 done
 
+# ---- lintian --pedantic: no error; every warning shown (there should be none).
+lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1
+grep '^W: ' "$tmp/lintian"
+grep '^E: ' "$tmp/lintian" && fail "lintian reports errors"
+echo "lintian: $(grep -c '^E: ' "$tmp/lintian") errors, $(grep -c '^W: ' "$tmp/lintian") warnings, $(grep -c '^[IP]: ' "$tmp/lintian") notes"
+
 # ---- --help and --version: standard output, status 0.
 for program in $programs; do
     binary=$root/usr/bin/$program
+    "$binary" -h >"$tmp/h" 2>&1 </dev/null
     "$binary" --help >"$tmp/help" 2>"$tmp/err" </dev/null
+    cmp -s "$tmp/h" "$tmp/help" || fail "$program -h does not answer as --help does"
     status=$?
     [ $status -eq 0 ] || fail "$program --help: status $status"
     [ -s "$tmp/err" ] && fail "$program --help wrote to standard error: $(cat "$tmp/err")"
@@ -136,6 +156,104 @@ else
     fail "no menu on the screen"
 fi
 [ -f "$tmp/screen" ] && [ $failures -gt 0 ] && grep . "$tmp/screen"
+
+# ---- huepatch's F1 finds HUEPATCH.HLP where its program was installed:
+# <folder of the program>/../share/zorbel, from a folder without the file.
+# help_from ROOT_OF_THE_INSTALL WHAT
+help_from() {
+    session=help-$(echo "$2" | tr -c 'a-z0-9\n' -)
+    rm -rf "$tmp/edit" && mkdir "$tmp/edit"
+    tmux -L "$socket" new-session -d -s "$session" -x 80 -y 25 \
+        "cd '$tmp/edit' && env TERM=xterm-256color LANG=C.UTF-8 '$1/bin/huepatch' NEW.VID; echo HUEPATCH-ENDED-\$?; sleep 60" ||
+        { fail "tmux could not start huepatch ($2)"; return; }
+    if wait_in "$session" "Editing video file NEW.VID"; then
+        tmux -L "$socket" send-keys -t "$session" F1
+        wait_in "$session" "HUEPATCH edits the colours of ZORBEL" ||
+            { fail "F1 did not show the first help page ($2)"; grep . "$tmp/screen"; }
+        tmux -L "$socket" send-keys -t "$session" Escape
+        wait_in "$session" "Editing video file NEW.VID" && tmux -L "$socket" send-keys -t "$session" Escape
+        wait_in "$session" "Snow Checking" && tmux -L "$socket" send-keys -t "$session" Enter
+        wait_in "$session" HUEPATCH-ENDED-0 || fail "huepatch did not end with status 0 ($2)"
+        [ -f "$tmp/edit/NEW.VID" ] || fail "huepatch did not write NEW.VID ($2)"
+    else
+        fail "huepatch showed no editor ($2)"; grep . "$tmp/screen"
+    fi
+    tmux -L "$socket" kill-session -t "$session" 2>/dev/null
+}
+# Waits up to ten seconds for a text in a tmux session.
+wait_in() {
+    tries=0
+    while [ $tries -lt 100 ]; do
+        tmux -L "$socket" capture-pane -p -J -t "$1" >"$tmp/screen" 2>/dev/null
+        grep -qF -- "$2" "$tmp/screen" && return 0
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    return 1
+}
+if [ "$with_huepatch" = 1 ]; then
+    [ -e /usr/share/zorbel/HUEPATCH.HLP ] &&
+        echo "note: /usr/share/zorbel/HUEPATCH.HLP exists, so the build-time folder could stand in"
+    help_from "$root/usr" "the package unpacked"
+    # cmake --install to another prefix, and to a staging folder (DESTDIR).
+    if cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1; then
+        help_from "$tmp/prefix" "cmake --install --prefix"
+        # The man pages name the installed files where they are.
+        for page in "$tmp"/prefix/share/man/man*/*.gz; do
+            gzip -dc "$page" | grep -q /usr/share/zorbel && fail "$(basename "$page") names /usr/share/zorbel under another prefix"
+        done
+        gzip -dc "$tmp/prefix/share/man/man1/zorbel.1.gz" | grep -qF "$tmp/prefix/share/zorbel/examples" ||
+            fail "zorbel.1 does not name $tmp/prefix/share/zorbel/examples"
+    else
+        cat "$tmp/install.log"; fail "cmake --install --prefix"
+    fi
+    if DESTDIR="$tmp/destdir" cmake --install "$build" >"$tmp/install.log" 2>&1; then
+        help_from "$tmp/destdir/usr" "DESTDIR=... cmake --install"
+    else
+        cat "$tmp/install.log"; fail "DESTDIR=... cmake --install"
+    fi
+fi
+
+# ---- The installed example loop, run by an unprivileged user (uid 65534
+# through setpriv when the test runs as root, else the test's own user)
+# with its own home: it runs in $HOME/.local/state/zorbel/example and never
+# writes into the package's folder.
+nobody_home=$tmp/nobody
+mkdir "$nobody_home"
+if [ "$(id -u)" -eq 0 ]; then
+    user=65534
+    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    chown 65534:65534 "$nobody_home"
+else
+    user=$(id -u)
+    as_user=
+fi
+state=$nobody_home/.local/state/zorbel/example
+package_files() { (cd "$root" && find . -printf '%p %s %m %U %T@\n' | sort); }
+package_files >"$tmp/package-before"
+tmux -L "$socket" new-session -d -s loop -x 80 -y 25 \
+    "$as_user env -u XDG_STATE_HOME HOME='$nobody_home' \
+PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 sh '$root/usr/share/zorbel/examples/run-menu.sh'; \
+echo LOOP-ENDED-\$?; sleep 60" || { echo "FAIL: tmux could not start the loop"; exit 1; }
+if wait_in loop "Printer Utilites"; then
+    tmux -L "$socket" send-keys -t loop Enter   # WordPerfect, job 1
+    wait_in loop "Job 1: WordPerfect" || fail "choosing WordPerfect did not run job 1"
+    [ -f "$state/ZORBEL.HST" ] || fail "no ZORBEL.HST in $state"
+    [ "$(stat -c %u "$state/ZORBEL.HST" 2>/dev/null)" = "$user" ] || fail "ZORBEL.HST is not the user's ($user)"
+    for file in example.mnu ZORBEL.VID; do
+        cmp -s "$root/usr/share/zorbel/examples/$file" "$state/$file" || fail "$file was not copied to $state"
+    done
+    tmux -L "$socket" send-keys -t loop Enter   # back to the menu
+    sleep 0.5
+    wait_in loop "Printer Utilites" && tmux -L "$socket" send-keys -t loop Escape
+    wait_in loop LOOP-ENDED-0 || fail "Esc did not end the loop with status 0"
+    grep -qF "The example menu ran in $state" "$tmp/screen" || fail "the loop does not say where it ran"
+else
+    fail "the loop showed no menu"; grep . "$tmp/screen"
+fi
+package_files >"$tmp/package-after"
+cmp -s "$tmp/package-before" "$tmp/package-after" ||
+    { fail "the loop changed the package's files"; diff "$tmp/package-before" "$tmp/package-after"; }
 
 if [ $failures -gt 0 ]; then
     echo "$failures failures"

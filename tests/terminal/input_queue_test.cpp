@@ -25,7 +25,11 @@ struct Chunk {
 std::string Printable(const std::vector<Chunk>& chunks) {
     std::string out;
     for (const Chunk& chunk : chunks) {
-        out += "@" + std::to_string(chunk.at_ms) + "ms \"";
+        // Appended piece by piece: GCC 12 at -O3 sees a false overlap in
+        // "@" + string (-Werror=restrict).
+        out += '@';
+        out += std::to_string(chunk.at_ms);
+        out += "ms \"";
         for (unsigned char c : chunk.bytes) {
             char buffer[8];
             std::snprintf(buffer, sizeof buffer, c < 0x20 || c >= 0x7F ? "\\x%02X" : "%c", c);

@@ -109,11 +109,9 @@ TEST(ZorbelMessages, RedirectedOutputGoesToItsFileAndNotTheScreen) {
     WorkFolder folder;
     const std::string path = (folder.path() / "out.txt").string();
     ZorbelTerminal t(folder, {.arguments = {"nosuch.mnu"}, .stdout_path = path});
-    t.settle(500);
-    t.send(" ");
-    t.settle(300);
-    t.send(" ");
-    ASSERT_TRUE(t.wait_exit()) << t.screen();
+    // The messages never reached the screen, so zorbel waits for no key
+    // after them: it ends at once, as it would after the keys.
+    ASSERT_TRUE(t.wait_exit(3000)) << "still waiting for a key:\n" << t.screen();
     EXPECT_EQ(t.status(), 0);
     const std::string text = folder.read("out.txt");
     EXPECT_TRUE(text.starts_with("Unable to open menu file nosuch.mnu.\nZorbel Version 1.0")) << text;
