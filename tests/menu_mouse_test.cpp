@@ -121,14 +121,15 @@ TEST_F(MenuMouseTest, TheLineTheReplayHighlightedTakesTwoClicks) {
 TEST_F(MenuMouseTest, AClickNeverEndsAWaitForAKey) {
     Write_File("menu.mnu", "@$MAIN:Blue\r\nNowhere:Broken\r\n");
     const Screen_Cell line = Shown_At_Start("Broken");
+    // The message waits for a key only where it reached the screen.
+    pc::scripted::start({.stdout_is_screen = true, .own_directory = false});
     push_click(line.Column, line.Row);
     push_click(line.Column, line.Row);
     for (int i = 0; i < 3; ++i) push_click(line.Column, line.Row);
     push_mouse(MouseAction::WheelDown, 1, 1);
     push_key('x');
     EXPECT_EQ(Again(), 0);
-    EXPECT_NE(pc::scripted::captured_stdout().find("unable to find submenu Nowhere"), std::string::npos)
-        << pc::scripted::captured_stdout();
+    EXPECT_NE(render().find("unable to find submenu Nowhere"), std::string::npos) << render();
     EXPECT_FALSE(exhausted());
     EXPECT_EQ(keys_left(), 0u) << "the key, not a click, ended the wait";
 }
