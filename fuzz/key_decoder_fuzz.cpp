@@ -78,9 +78,13 @@ std::string decoder_report(Fuzz_Input& input, bool& whole) {
         report = "\x1b[M";
         for (int i = 0; i < 3; ++i) report += static_cast<char>(input.Byte());
     } else {
-        report = "\x1b[<" + decoder_digits(input.Part(","));
-        report += ";" + decoder_digits(input.Part(","));
-        report += ";" + decoder_digits(input.Part(","));
+        // Appended piece by piece: GCC 12 at -O3 sees a false overlap in
+        // "literal" + string (-Werror=restrict).
+        report = "\x1b[<";
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) report += ';';
+            report += decoder_digits(input.Part(","));
+        }
         report += kind & 2 ? 'm' : 'M';
     }
     const std::uint8_t cut = input.Byte();
