@@ -365,9 +365,8 @@ void printer_abandon_now() {
     // Cut back only what this job wrote: when another program has appended
     // meanwhile, the file stays as it is.
     struct stat st {};
-    if (g_printer_file && fd >= 0 && written > 0 && ::fstat(fd, &st) == 0 && st.st_size == g_file_before + written &&
-        ::ftruncate(fd, g_file_before) != 0)
-        return;   // nothing more can be done about it
+    if (g_printer_file && fd >= 0 && written > 0 && ::fstat(fd, &st) == 0 && st.st_size == g_file_before + written)
+        (void)!::ftruncate(fd, g_file_before);   // a failure here leaves nothing more to do
 }
 
 }  // namespace pc::terminal
