@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pc::terminal {
 
@@ -17,6 +18,10 @@ struct Style {
     bool coloured = true;     // false: the terminal's own colours (mono)
     bool operator==(const Style&) const = default;
 };
+
+// Plain attributes, the terminal's own colours: before text of our own, and
+// when the terminal is given back.
+inline constexpr std::string_view kPlainSgr = "\x1b[0m";
 
 Style style_for(std::uint8_t attribute, ColourDepth depth);
 

@@ -1,4 +1,6 @@
 // The terminal backend's start, exit, clock, speaker and standard output.
+#include "pc/terminal/terminal.h"
+
 #include <errno.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
@@ -9,16 +11,17 @@
 #include <ctime>
 
 #include "pc/pc.h"
-#include "pc/terminal/backend.h"
+#include "pc/terminal/caps.h"
+#include "pc/terminal/input.h"
+#include "pc/terminal/presenter.h"
 #include "pc/terminal/printer.h"
-#include "pc/terminal/terminal.h"
 #include "pc/terminal/tty.h"
 
 namespace pc::terminal {
 
-Caps g_caps;
-
 namespace {
+
+Caps g_caps;
 
 bool g_console_speaker = false;   // a Linux virtual console sounds real tones
 bool g_sounding = false;
@@ -68,7 +71,7 @@ void backend_stdout(std::string_view bytes) {
 // What restore writes: plain colours, the normal character set, a visible
 // cursor, no bracketed paste and no mouse reports.
 std::string backend_reset_bytes() {
-    std::string reset = "\x1b[0m";
+    std::string reset(kPlainSgr);
     reset += g_caps.rmacs;
     reset += g_caps.cnorm;
     reset += g_caps.paste_off;
@@ -82,20 +85,17 @@ std::string backend_reset_bytes() {
     std::_Exit(status & 0xFF);
 }
 
-}  // namespace
-
+// A resize may reflow or clear what the terminal showed, and a continue
+// follows a stop that gave the terminal back: both are drawn whole.
 void backend_handle_signals() {
-    SignalEvents events = tty_take_signals();
-    if (events.quit) backend_quit();
-    // A resize may reflow or clear what the terminal showed.
-    if (events.resized) presenter_resized();
+    const SignalEvents events = presenter_take_signals();
     if (events.resized || events.continued) {
         presenter_invalidate();
         presenter_draw(true);
     }
 }
 
-void backend_exit(int status) {
+[[noreturn]] void backend_exit(int status) {
     // No print job outlives the program, nor is left half written.
     printer_abandon_now();
     presenter_draw(false);
@@ -103,22 +103,26 @@ void backend_exit(int status) {
     backend_leave(status);
 }
 
-void backend_quit() {
+// A quit signal, Esc at the size notice or an aborted critical error: the
+// screen stays, and the shell's prompt comes on a fresh line below it.
+[[noreturn]] void backend_quit() {
     printer_abandon_now();
     presenter_draw(false);
     presenter_leave_below();
     backend_leave(0);
 }
 
+}  // namespace
+
 void start() {
     std::string error;
     if (!tty_open(error) || !load_caps(tty_fd(), g_caps, error)) backend_fail(error);
     tty_set_bytes(g_caps.enacs + g_caps.paste_on + g_caps.mouse_on, backend_reset_bytes());
-    tty_install_signals();
+    tty_install_signals(printer_abandon_now);
     if (!tty_enter_raw()) backend_fail("cannot set the modes of the terminal (TERM='" + g_caps.term + "')");
     g_console_speaker = ioctl(tty_fd(), KIOCSOUND, 0UL) == 0;
-    presenter_start();
-    input_start();
+    presenter_start(g_caps);
+    input_start(g_caps.keys);
 
     Backend b;
     bool mono = g_caps.depth == ColourDepth::Mono;

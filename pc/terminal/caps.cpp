@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "pc/terminal/key_table.h"
+
 namespace pc::terminal {
 
 namespace {

@@ -2,15 +2,14 @@
 // into the input queue, each byte stamped with its arrival time, and key
 // reads decode the queue. One poll() on the terminal and the signal pipe,
 // with the decoding deadline folded into its timeout.
-#include <poll.h>
+#include "pc/terminal/input.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
-#include "pc/pc.h"
-#include "pc/terminal/backend.h"
 #include "pc/terminal/input_queue.h"
 #include "pc/terminal/tty.h"
 
@@ -23,6 +22,7 @@ namespace {
 constexpr std::size_t kPendingCap = 1 << 16;
 
 KeyInput g_input;
+const KeyMap* g_keys = nullptr;
 
 // Appends what the terminal has; false when it is gone (EOF, hang-up).
 bool input_read() {
@@ -38,10 +38,12 @@ bool input_read() {
     }
 }
 
-// Decodes what has come, mouse reports on the screen's cells where it stands now.
-std::int64_t input_decode(std::int64_t now_us) {
-    g_input.origin = presenter_origin();
-    return decode_pending(g_input, now_us, g_caps.keys);
+std::int64_t input_decode(std::int64_t now_us) { return decode_pending(g_input, now_us, *g_keys); }
+
+// The backend acts on what came by signal: a quit ends the program, a
+// resize or a continue redraws.
+void input_act_on_signals() {
+    if (pc::backend().signalled) pc::backend().signalled();
 }
 
 int input_timeout_ms(std::int64_t until_us, std::int64_t now_us) {
@@ -54,15 +56,18 @@ void input_wait(std::int64_t until_us, std::int64_t now_us) {
     pollfd fds[2] = {input_poll_entry(), {tty_signal_fd(), POLLIN, 0}};
     int ready = ::poll(fds, 2, input_timeout_ms(until_us, now_us));
     // POLLHUP with nothing left to read is the terminal going away.
-    if (ready > 0 && fds[0].revents && !input_read()) backend_exit(0);
+    if (ready > 0 && fds[0].revents && !input_read()) pc::exit(0);
 }
 
 }  // namespace
 
-void input_start() {
+void input_start(const KeyMap& keys) {
+    g_keys = &keys;
     g_input = KeyInput{};
     g_input.deadline_us = esc_deadline_us(std::getenv("ESCDELAY"));
 }
+
+void input_set_origin(Origin origin) { g_input.origin = origin; }
 
 pollfd input_poll_entry() {
     return {g_input.pending.size() < kPendingCap ? tty_fd() : -1, POLLIN, 0};
@@ -70,18 +75,18 @@ pollfd input_poll_entry() {
 
 void input_take_pending() {
     pollfd fd = input_poll_entry();
-    if (fd.fd >= 0 && ::poll(&fd, 1, 0) > 0 && fd.revents && !input_read()) backend_exit(0);
+    if (fd.fd >= 0 && ::poll(&fd, 1, 0) > 0 && fd.revents && !input_read()) pc::exit(0);
 }
 
 void input_wait_writable() {
     pollfd fds[2] = {{tty_fd(), POLLOUT, 0}, input_poll_entry()};
-    if (::poll(fds, 2, 100) > 0 && fds[1].revents && !input_read()) backend_exit(0);
+    if (::poll(fds, 2, 100) > 0 && fds[1].revents && !input_read()) pc::exit(0);
 }
 
 bool input_key_peek(std::uint16_t& word, int wait_ms) {
     std::int64_t deadline = pc::monotonic_us() + static_cast<std::int64_t>(wait_ms) * 1000;
     for (bool first = true;; first = false) {
-        backend_handle_signals();
+        input_act_on_signals();
         std::int64_t now = pc::monotonic_us();
         std::int64_t wake = input_decode(now);
         if (!g_input.keys.empty()) {
@@ -126,7 +131,7 @@ int input_deadline_ms() {
 void input_sleep_us(std::int64_t us) {
     std::int64_t deadline = pc::monotonic_us() + us;
     for (;;) {
-        backend_handle_signals();
+        input_act_on_signals();
         std::int64_t now = pc::monotonic_us();
         if (now >= deadline) return;
         input_wait(deadline, now);

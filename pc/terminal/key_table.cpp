@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "pc/terminal/keys.h"
-
 namespace pc::terminal {
 
 namespace {

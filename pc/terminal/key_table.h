@@ -1,8 +1,9 @@
-// The special keys of the PC keyboard and the escape-sequence forms that
-// terminals send for them.
+// The special keys of the PC keyboard, the escape-sequence forms that
+// terminals send for them and the names terminal descriptions give them.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace pc::terminal {
 
@@ -23,6 +24,13 @@ const SpecialKey* special_by_name(const char* name);
 
 // The column of an xterm modifier parameter (1 + Shift 1 + Alt 2 + Ctrl 4).
 Modifier modifier_from_parameter(int parameter);
+
+// Terminal description key capabilities and the words they give.
+struct KeyCapability {
+    const char* name;
+    std::uint16_t word;
+};
+std::span<const KeyCapability> key_capabilities();
 
 inline std::uint16_t special_word(const SpecialKey& key, Modifier modifier) {
     return static_cast<std::uint16_t>(key.scan[modifier] << 8);

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,12 +58,5 @@ KeyResult decode_key(std::string_view pending, bool expired, const KeyMap& map);
 // The byte Backspace sends: termios VERASE when it is 8 or 127, else the
 // terminal description's kbs, else 127.
 std::uint8_t choose_erase(int verase, std::string_view kbs);
-
-// Terminal description key capabilities and the words they give.
-struct KeyCapability {
-    const char* name;
-    std::uint16_t word;
-};
-std::span<const KeyCapability> key_capabilities();
 
 }  // namespace pc::terminal

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "pc/terminal/attributes.h"
@@ -57,9 +56,5 @@ void append_move(std::string& out, Pen& pen, int row, int column, Origin origin 
 // Appends the bytes that draw the runs, updating pen.
 void encode_runs(std::string& out, Pen& pen, const Look& look, std::span<const std::uint8_t> frame,
                  std::span<const Run> runs);
-
-// Text broken at blanks into lines of at most columns characters (a longer
-// word is split), joined by CR LF, at most rows lines.
-std::string wrap_words(std::string_view text, int columns, int rows);
 
 }  // namespace pc::terminal

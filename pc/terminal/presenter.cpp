@@ -1,4 +1,5 @@
-// The visible 80x25 of video memory on the terminal, sent as differences.
+#include "pc/terminal/presenter.h"
+
 #include <poll.h>
 
 #include <array>
@@ -6,9 +7,9 @@
 #include <string>
 
 #include "pc/pc.h"
-#include "pc/terminal/backend.h"
+#include "pc/terminal/input.h"
+#include "pc/terminal/notice.h"
 #include "pc/terminal/present.h"
-#include "pc/terminal/tty.h"
 
 namespace pc::terminal {
 
@@ -23,6 +24,7 @@ bool g_cursor_shown = true;    // what the terminal was last told
 bool g_cursor_known = false;
 Pen g_pen;
 Look g_look;
+const Caps* g_caps = nullptr;
 
 int g_columns = -1, g_rows = -1;   // the terminal's size, -1 until asked or after SIGWINCH
 bool g_size_asked = false;         // the terminal was asked once to grow
@@ -38,7 +40,7 @@ bool presenter_large_enough(int& columns, int& rows) {
 
 // Plain colours and the normal character set, before text of our own.
 std::string presenter_plain() {
-    std::string out = "\x1b[0m";
+    std::string out(kPlainSgr);
     if (g_pen.acs) out += g_look.rmacs;
     g_pen = Pen{};
     return out;
@@ -46,24 +48,26 @@ std::string presenter_plain() {
 
 // The notice a small terminal shows instead of the screen.
 void presenter_notice(int columns, int rows) {
-    const std::string text = "Needs 80x25, this terminal is " + std::to_string(columns) + "x" +
-                             std::to_string(rows) + ": enlarge it, or press Esc to leave.";
-    tty_write(presenter_plain() + "\x1b[H\x1b[2J" + wrap_words(text, columns, rows));
+    tty_write(presenter_plain() + "\x1b[H\x1b[2J" + size_notice(columns, rows));
     presenter_invalidate();
 }
 
-// Quit signals end the program; true when the size changed.
-bool presenter_take_signals() {
-    SignalEvents events = tty_take_signals();
-    if (events.quit) backend_quit();
-    if (events.resized) presenter_resized();
-    return events.resized;
+// Leaves as a quit signal does: the backend's quit draws the last frame
+// and gives the terminal back.
+[[noreturn]] void presenter_quit() {
+    if (pc::backend().quit) pc::backend().quit();
+    pc::exit(0);
+}
+
+void presenter_resized() {
+    g_columns = g_rows = -1;
+    presenter_invalidate();
 }
 
 // An xterm of its own is asked once to grow to 80x25 (never to shrink),
 // and given a moment to answer; the size it takes is kept after the end.
 void presenter_ask_for_size(int columns, int rows) {
-    if (g_size_asked || !g_caps.size_request || columns == 0) return;
+    if (g_size_asked || !g_caps->size_request || columns == 0) return;
     g_size_asked = true;
     tty_write("\x1b[8;" + std::to_string(std::max(rows, kRows)) + ";" +
               std::to_string(std::max(columns, kColumns)) + "t");
@@ -72,7 +76,7 @@ void presenter_ask_for_size(int columns, int rows) {
         pollfd fds[2] = {{tty_signal_fd(), POLLIN, 0}, input_poll_entry()};
         ::poll(fds, 2, static_cast<int>((deadline - now + 999) / 1000));
         if (fds[1].revents) input_take_pending();
-        if (presenter_take_signals()) return;
+        if (presenter_take_signals().resized) return;
     }
 }
 
@@ -86,15 +90,15 @@ void presenter_wait_for_size() {
         pollfd fds[2] = {{tty_fd(), POLLIN, 0}, {tty_signal_fd(), POLLIN, 0}};
         ::poll(fds, 2, input_deadline_ms());
         bool escape = false;
-        if (!input_drop_keys(escape)) backend_exit(0);
-        if (escape) backend_quit();
+        if (!input_drop_keys(escape)) pc::exit(0);
+        if (escape) presenter_quit();
         presenter_take_signals();
     }
 }
 
 // Centred in a larger terminal, unless the user keeps the top left corner.
 Origin presenter_place(int columns, int rows) {
-    if (!g_caps.centred || columns < kColumns || rows < kRows) return {};
+    if (!g_caps->centred || columns < kColumns || rows < kRows) return {};
     return {(rows - kRows) / 2, (columns - kColumns) / 2};
 }
 
@@ -113,7 +117,7 @@ void presenter_cursor(std::string& out) {
     // A cursor off the page is not seen, as on the PC.
     bool shown = !(cursor_shape() & 0x2000) && column < kColumns && row < kRows;
     if (shown) append_move(out, g_pen, row, column, g_look.origin);
-    if (!g_cursor_known || shown != g_cursor_shown) out += shown ? g_caps.cnorm : g_caps.civis;
+    if (!g_cursor_known || shown != g_cursor_shown) out += shown ? g_caps->cnorm : g_caps->civis;
     g_cursor_shown = shown;
     g_cursor_known = true;
 }
@@ -138,18 +142,19 @@ void presenter_end() {
         tty_write(presenter_plain() + "\x1b[H\x1b[2J");
 }
 
-Origin presenter_origin() { return g_look.origin; }
-
-void presenter_start() {
-    g_look.depth = g_caps.depth;
-    g_look.glyphs = &g_caps.glyphs;
-    g_look.smacs = g_caps.smacs;
-    g_look.rmacs = g_caps.rmacs;
+void presenter_start(const Caps& caps) {
+    g_caps = &caps;
+    g_look.depth = caps.depth;
+    g_look.glyphs = &caps.glyphs;
+    g_look.smacs = caps.smacs;
+    g_look.rmacs = caps.rmacs;
 }
 
-void presenter_resized() {
-    g_columns = g_rows = -1;
-    presenter_invalidate();
+SignalEvents presenter_take_signals() {
+    const SignalEvents events = tty_take_signals();
+    if (events.quit) presenter_quit();
+    if (events.resized) presenter_resized();
+    return events;
 }
 
 void presenter_invalidate() {
@@ -172,6 +177,7 @@ void presenter_draw(bool may_wait) {
         // never drawn on again.
         out = presenter_plain() + "\x1b[H\x1b[2J";
         g_look.origin = presenter_place(columns, rows);
+        input_set_origin(g_look.origin);
         if (g_look.origin == Origin{}) g_pen.row = g_pen.column = 0;
         for (int row = 0; row < kRows; ++row) runs.push_back({row, 0, kColumns});
         g_full = false;
@@ -181,7 +187,7 @@ void presenter_draw(bool may_wait) {
     encode_runs(out, g_pen, g_look, frame, runs);
     presenter_cursor(out);
     std::memcpy(g_last.data(), frame.data(), kScreenBytes);
-    if (!out.empty() && !tty_write(out, input_wait_writable)) backend_exit(0);
+    if (!out.empty() && !tty_write(out, input_wait_writable)) pc::exit(0);
 }
 
 }  // namespace pc::terminal

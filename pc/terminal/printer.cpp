@@ -17,7 +17,8 @@
 #include <cstring>
 
 #include "pc/pc.h"
-#include "pc/terminal/backend.h"
+#include "pc/terminal/input.h"
+#include "pc/terminal/presenter.h"
 #include "pc/terminal/tty.h"
 
 extern char** environ;
@@ -180,7 +181,7 @@ std::string printer_span_text(int ms) {
 bool printer_wait(int fd, short events, int timeout_ms) {
     pollfd fds[3] = {{fd, events, 0}, input_poll_entry(), {tty_signal_fd(), POLLIN, 0}};
     if (::poll(fds, 3, std::max(timeout_ms, 0)) <= 0) return false;
-    if (fds[2].revents) backend_handle_signals();
+    if (fds[2].revents && pc::backend().signalled) pc::backend().signalled();
     if (fds[1].revents) input_take_pending();
     return fd >= 0 && fds[0].revents != 0;
 }

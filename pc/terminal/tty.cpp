@@ -12,8 +12,6 @@
 #include <csignal>
 #include <cstring>
 
-#include "pc/terminal/printer.h"
-
 namespace pc::terminal {
 
 namespace {
@@ -36,6 +34,9 @@ volatile std::sig_atomic_t g_continued = 0;
 // Counts every SIGCONT, so a stop can tell that its job was continued
 // while it was still giving the terminal back.
 volatile std::sig_atomic_t g_continue_count = 0;
+
+// What a handler that ends the program undoes before the terminal.
+void (*g_abandon)() = nullptr;
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
@@ -81,7 +82,7 @@ void tty_set_handler(int signal, void (*handler)(int), int flags) {
 // A second quit signal means the program is not reaching a wait: leave now.
 void tty_on_quit(int signal) {
     if (g_quit) {
-        printer_abandon_now();
+        g_abandon();
         tty_restore();
         _exit(0);
     }
@@ -130,7 +131,7 @@ void tty_on_stop(int) {
 
 // Only async-signal-safe steps, then the default action so the crash shows.
 void tty_on_crash(int signal) {
-    printer_abandon_now();
+    g_abandon();
     tty_restore();
     tty_set_handler(signal, SIG_DFL, 0);
     raise(signal);
@@ -184,7 +185,8 @@ void tty_set_bytes(std::string_view setup, std::string_view reset) {
     std::memcpy(g_reset, reset.data(), g_reset_length);
 }
 
-void tty_install_signals() {
+void tty_install_signals(void (*abandon)()) {
+    g_abandon = abandon;
     for (int s : kQuitSignals) tty_set_handler(s, tty_on_quit, 0);
     for (int s : kCrashSignals) tty_set_handler(s, tty_on_crash, SA_NODEFER);
     tty_set_handler(SIGWINCH, tty_on_resize, SA_RESTART);

@@ -18,7 +18,9 @@ bool tty_is_ours(int fd);
 // terminal is changed; used from signal handlers, so never changed later.
 void tty_set_bytes(std::string_view setup, std::string_view reset);
 // Handlers first, then raw input modes (restore is reachable from then on).
-void tty_install_signals();
+// abandon runs first in a handler that ends the program (a crash, a second
+// quit); async-signal-safe.
+void tty_install_signals(void (*abandon)());
 bool tty_enter_raw();
 // Writes the reset bytes and the saved modes; a second call does nothing.
 // Async-signal-safe.

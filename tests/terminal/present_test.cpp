@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc/cp437.h"
+#include "pc/terminal/notice.h"
 #include "pc/terminal/present.h"
 #include "harness/vterm_screen.h"
 

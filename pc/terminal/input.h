@@ -1,4 +1,4 @@
-// Pieces of the terminal backend that call each other across files.
+// The keyboard side of the terminal backend.
 #pragma once
 
 #include <poll.h>
@@ -6,30 +6,16 @@
 #include <cstdint>
 
 #include "pc/pc.h"
-#include "pc/terminal/caps.h"
+#include "pc/terminal/keys.h"
 #include "pc/terminal/present.h"
 
 namespace pc::terminal {
 
-extern Caps g_caps;
-
-// Presenter: draws what changed. may_wait: a too-small terminal shows its
-// notice and the program waits here until it is resized.
-void presenter_start();
-void presenter_draw(bool may_wait);
-void presenter_invalidate();
-// The terminal's size changed: ask it again and draw everything.
-void presenter_resized();
-// Puts the terminal's cursor on a fresh line below what the program shows.
-void presenter_leave_below();
-// At the program's end: a clear screen placed away from the corner becomes
-// a clear terminal with the cursor at its top left.
-void presenter_end();
-// Where the screen was last drawn on the terminal.
-Origin presenter_origin();
-
-// Input: the keyboard side of the backend. Reads ESCDELAY; before any key.
-void input_start();
+// Reads ESCDELAY; before any key. keys: how this terminal sends its keys,
+// kept for the whole run.
+void input_start(const KeyMap& keys);
+// Where the screen now stands on the terminal, for the cells of mouse reports.
+void input_set_origin(Origin origin);
 // For any wait of the backend (a pause, a printer that is slow to take its
 // job, a write to the terminal): the entry to add to its poll() for the
 // terminal's input (fd -1, which poll() passes over, while the queue is full),
@@ -52,13 +38,5 @@ bool input_drop_keys(bool& escape);
 // Milliseconds until a partial key sequence is taken as it stands; -1 when
 // none waits.
 int input_deadline_ms();
-
-// Acts on signals that came: quit ends the program, resize and continue
-// redraw. Returns true when the screen must be drawn again.
-void backend_handle_signals();
-[[noreturn]] void backend_exit(int status);
-// A quit signal or Esc at the size notice: the screen stays, and the shell's
-// prompt comes on a fresh line below it.
-[[noreturn]] void backend_quit();
 
 }  // namespace pc::terminal
