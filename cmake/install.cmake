@@ -4,13 +4,8 @@
 # changelog in share/doc/zorbel/.
 set(zorbel_data_dir ${CMAKE_INSTALL_DATADIR}/zorbel)
 
-# Each program is installed when this build makes it; huepatch, the colour
-# file editor, joins as soon as its target exists.
-foreach(program IN ITEMS zorbel huepatch)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+# Both programs: zorbel, and huepatch, the colour file editor.
+install(TARGETS zorbel huepatch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES examples/example.mnu examples/ZORBEL.VID DESTINATION ${zorbel_data_dir}/examples)
 install(PROGRAMS examples/run-menu.sh DESTINATION ${zorbel_data_dir}/examples)
@@ -18,7 +13,5 @@ install(PROGRAMS examples/run-menu.sh DESTINATION ${zorbel_data_dir}/examples)
 # huepatch reads HUEPATCH.HLP from the current directory, else this copy:
 # found beside the program (its folder's ../share/zorbel), else in the
 # folder fixed at build time (CMakeLists.txt, ZORBEL_DATA_DIR).
-if(TARGET huepatch)
-  install(FILES examples/HUEPATCH.HLP DESTINATION ${zorbel_data_dir})
-endif()
+install(FILES examples/HUEPATCH.HLP DESTINATION ${zorbel_data_dir})
 

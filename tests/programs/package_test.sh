@@ -5,9 +5,9 @@
 # on a pseudo-terminal (tmux) up to its first frame, huepatch's F1 help from
 # the staging root and from "cmake --install" to other places, and the
 # installed example loop run by an unprivileged user.
-#   package_test.sh BUILD_DIR SOURCE_DIR VERSION WITH_HUEPATCH(0 or 1)
+#   package_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
-build=$1 source=$2 version=$3 with_huepatch=$4
+build=$1 source=$2 version=$3
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -49,7 +49,7 @@ for library in libc6 libtinfo6; do
     field Depends | grep -q "\(^\|, \)$library\( \|,\|$\)" || fail "Depends has no $library: $(field Depends)"
 done
 [ -z "$(field Pre-Depends)" ] || fail "Pre-Depends: $(field Pre-Depends)"
-[ "$with_huepatch" = 0 ] || field Description | grep -q huepatch || fail "the description does not name huepatch"
+field Description | grep -q huepatch || fail "the description does not name huepatch"
 [ "$(field Recommends)" = ncurses-term ] || fail "Recommends: $(field Recommends)"
 [ "$(field Suggests)" = cups-client ] || fail "Suggests: $(field Suggests)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
@@ -62,12 +62,9 @@ dpkg -x "$deb" "$root" || { echo "FAIL: dpkg -x"; exit 1; }
 # ---- Files: the programs, the man pages, the examples, the help file.
 expected="usr/bin/zorbel usr/share/man/man1/zorbel.1.gz usr/share/man/man5/zorbel.5.gz
 usr/share/zorbel/examples/example.mnu usr/share/zorbel/examples/ZORBEL.VID
-usr/share/zorbel/examples/run-menu.sh usr/share/doc/zorbel/copyright usr/share/doc/zorbel/changelog.gz"
-programs=zorbel
-if [ "$with_huepatch" = 1 ]; then
-    expected="$expected usr/bin/huepatch usr/share/man/man1/huepatch.1.gz usr/share/zorbel/HUEPATCH.HLP"
-    programs="zorbel huepatch"
-fi
+usr/share/zorbel/examples/run-menu.sh usr/share/doc/zorbel/copyright usr/share/doc/zorbel/changelog.gz
+usr/bin/huepatch usr/share/man/man1/huepatch.1.gz usr/share/zorbel/HUEPATCH.HLP"
+programs="zorbel huepatch"
 for file in $expected; do
     [ -f "$root/$file" ] || fail "missing /$file"
 done
@@ -92,7 +89,7 @@ for example in example.mnu ZORBEL.VID run-menu.sh; do
     cmp -s "$source/examples/$example" "$root/usr/share/zorbel/examples/$example" ||
         fail "examples/$example differs from the source"
 done
-[ "$with_huepatch" = 0 ] || cmp -s "$source/examples/HUEPATCH.HLP" "$root/usr/share/zorbel/HUEPATCH.HLP" ||
+cmp -s "$source/examples/HUEPATCH.HLP" "$root/usr/share/zorbel/HUEPATCH.HLP" ||
     fail "HUEPATCH.HLP differs from the source"
 # Every page of man/, gzip -9n: no file name and no time in the header.
 for page in "$source"/man/*.[1-9]; do
@@ -191,27 +188,25 @@ wait_in() {
     done
     return 1
 }
-if [ "$with_huepatch" = 1 ]; then
-    [ -e /usr/share/zorbel/HUEPATCH.HLP ] &&
-        echo "note: /usr/share/zorbel/HUEPATCH.HLP exists, so the build-time folder could stand in"
-    help_from "$root/usr" "the package unpacked"
-    # cmake --install to another prefix, and to a staging folder (DESTDIR).
-    if cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1; then
-        help_from "$tmp/prefix" "cmake --install --prefix"
-        # The man pages name the installed files where they are.
-        for page in "$tmp"/prefix/share/man/man*/*.gz; do
-            gzip -dc "$page" | grep -q /usr/share/zorbel && fail "$(basename "$page") names /usr/share/zorbel under another prefix"
-        done
-        gzip -dc "$tmp/prefix/share/man/man1/zorbel.1.gz" | grep -qF "$tmp/prefix/share/zorbel/examples" ||
-            fail "zorbel.1 does not name $tmp/prefix/share/zorbel/examples"
-    else
-        cat "$tmp/install.log"; fail "cmake --install --prefix"
-    fi
-    if DESTDIR="$tmp/destdir" cmake --install "$build" >"$tmp/install.log" 2>&1; then
-        help_from "$tmp/destdir/usr" "DESTDIR=... cmake --install"
-    else
-        cat "$tmp/install.log"; fail "DESTDIR=... cmake --install"
-    fi
+[ -e /usr/share/zorbel/HUEPATCH.HLP ] &&
+    echo "note: /usr/share/zorbel/HUEPATCH.HLP exists, so the build-time folder could stand in"
+help_from "$root/usr" "the package unpacked"
+# cmake --install to another prefix, and to a staging folder (DESTDIR).
+if cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1; then
+    help_from "$tmp/prefix" "cmake --install --prefix"
+    # The man pages name the installed files where they are.
+    for page in "$tmp"/prefix/share/man/man*/*.gz; do
+        gzip -dc "$page" | grep -q /usr/share/zorbel && fail "$(basename "$page") names /usr/share/zorbel under another prefix"
+    done
+    gzip -dc "$tmp/prefix/share/man/man1/zorbel.1.gz" | grep -qF "$tmp/prefix/share/zorbel/examples" ||
+        fail "zorbel.1 does not name $tmp/prefix/share/zorbel/examples"
+else
+    cat "$tmp/install.log"; fail "cmake --install --prefix"
+fi
+if DESTDIR="$tmp/destdir" cmake --install "$build" >"$tmp/install.log" 2>&1; then
+    help_from "$tmp/destdir/usr" "DESTDIR=... cmake --install"
+else
+    cat "$tmp/install.log"; fail "DESTDIR=... cmake --install"
 fi
 
 # ---- The installed example loop, run by an unprivileged user (uid 65534
