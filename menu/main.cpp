@@ -25,6 +25,8 @@ constexpr std::string_view Zorbel_Help =
 
 }  // namespace
 
+// huepatch's main reads alike by design: the help and version answers, the
+// terminal, then the program.
 int main(int argc, char** argv) {
     if (Answer_Info_Option(argc, argv, "zorbel", Zorbel_Help)) return 0;
     pc::terminal::start();

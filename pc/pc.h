@@ -1,5 +1,5 @@
 // The emulated PC: the one seam between the system and the machine.
-// Only screen/ and printer/ include this header.
+// Above pc/, only screen/ and printer/ include this header.
 #pragma once
 
 #include <cstddef>
@@ -70,7 +70,7 @@ const MouseEvent& mouse_event();
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;   // BIOS count at midnight
 std::uint32_t ticks();                 // 0040:006C, since local midnight
 std::int64_t monotonic_us();           // for pauses; never jumps back
-void sleep_ms(unsigned ms);            // presents the screen, then sleeps
+void sleep_ms(unsigned ms);            // presents the screen, then sleeps; 0 does nothing
 
 struct LocalTime {
     int year, month, day;              // 1980.., 1..12, 1..31
@@ -160,7 +160,8 @@ void write_stdout(std::string_view bytes);
 bool stdout_is_screen();
 [[noreturn]] void exit(int status);    // low 8 bits, terminal restored
 
-// Draws pending video changes; backends call it at every wait point.
+// Draws pending video changes on the backend. The key and pause services
+// call it before they wait, and so does code above that is about to wait.
 void present();
 
 // ---- Backends --------------------------------------------------------------------

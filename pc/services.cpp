@@ -1,5 +1,5 @@
-// Keyboard, clock, standard output and exit of the emulated PC, over the
-// installed backend.
+// Keyboard and mouse (with the idle loop's hint), clock, standard output
+// and exit of the emulated PC, over the backend installed here.
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>

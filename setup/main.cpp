@@ -25,6 +25,8 @@ constexpr std::string_view Huepatch_Help =
 
 }  // namespace
 
+// zorbel's main reads alike by design: the help and version answers, the
+// terminal, then the program.
 int main(int argc, char** argv) {
     if (Answer_Info_Option(argc, argv, "huepatch", Huepatch_Help)) return 0;
     // Before the terminal is taken over, so it reads the same in any

@@ -214,6 +214,7 @@ void start(const Options& options) {
     for (FileFault& fault : g_file_faults) fault = {};
     set_local_time(options.year, options.month, options.day, options.hour, options.minute,
                    options.second);
+    // Wired member by member like the terminal backend's: one seam, two machines.
     Backend b;
     b.mode = options.mode;
     b.vga = options.vga;

@@ -124,6 +124,7 @@ void start() {
     presenter_start(g_caps);
     input_start(g_caps.keys);
 
+    // Wired member by member like the scripted backend's: one seam, two machines.
     Backend b;
     bool mono = g_caps.depth == ColourDepth::Mono;
     b.mode = mono ? 7 : 3;

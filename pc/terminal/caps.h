@@ -15,7 +15,7 @@ struct Caps {
     bool utf8 = true;
     std::string civis, cnorm;    // cursor off / on
     std::string smacs, rmacs, enacs;
-    std::string paste_on, paste_off;   // bracketed paste, where described
+    std::string paste_on, paste_off;   // bracketed paste, where described or inside tmux
     // An xterm of its own (not inside tmux or screen) that may be asked to
     // take the 80x25 size.
     bool size_request = false;

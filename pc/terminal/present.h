@@ -22,8 +22,8 @@ struct Run {
 };
 
 // The cells of frame that differ from last (4000 bytes each). Changed cells
-// closer than merge_gap unchanged ones share a run: re-sending a short gap
-// is cheaper than moving over it.
+// with at most merge_gap unchanged ones between them share a run: re-sending
+// a short gap is cheaper than moving over it.
 std::vector<Run> diff_runs(std::span<const std::uint8_t> frame, std::span<const std::uint8_t> last,
                            int merge_gap);
 

@@ -7,7 +7,8 @@
 
 namespace pc::terminal {
 
-// Opens the controlling terminal (else standard input when it is one).
+// Opens the controlling terminal (else standard input when it is one) and
+// the self-pipe.
 bool tty_open(std::string& error);
 int tty_fd();
 // True when fd is the same terminal device.
