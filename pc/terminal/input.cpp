@@ -38,6 +38,7 @@ bool input_read() {
     }
 }
 
+// Decodes what has come, mouse reports on the screen's cells where it last stood.
 std::int64_t input_decode(std::int64_t now_us) { return decode_pending(g_input, now_us, *g_keys); }
 
 // The backend acts on what came by signal: a quit ends the program, a
