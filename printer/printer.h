@@ -24,5 +24,5 @@ void Print_Char(std::uint8_t character);
 void End_Print_Job();
 
 // The output state back to program start: an open job is dropped. Printing
-// and Print_Abort are the screen library's and go back with it.
+// and Print_Abort are the screen library's: Reset_Screen_Library clears them.
 void Reset_Printer();
