@@ -203,6 +203,8 @@ void start(const Options& options) {
     g_run = std::move(fresh);
     set_local_time(options.year, options.month, options.day, options.hour, options.minute,
                    options.second);
+    // Wired member by member as the terminal backend wires its own: the two
+    // share the Backend's fields, never the procedures behind them.
     Backend b;
     b.mode = options.mode;
     b.vga = options.vga;
