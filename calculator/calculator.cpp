@@ -31,4 +31,5 @@ void Reset_Calculator() {
     Calculator_Row = 1;
     Key_Click = 1;
     Tape_View = nullptr;
+    Forget_Clicked_Keys();
 }

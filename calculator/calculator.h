@@ -9,5 +9,6 @@ extern std::string Calendar_Date;    // the date of date mode: today at each ope
 
 void Calculator();
 
-// What lives for the whole run (corner, key click, mode) back to program start.
+// Everything of the calculator that lives for the whole run (corner, key
+// click, mode, date, tape window, clicked keys) back to program start.
 void Reset_Calculator();

@@ -13,12 +13,6 @@ namespace {
 constexpr int Calendar_Width = 21;
 constexpr int Calendar_Height = 8;
 
-int calendar_days_in_month(int month, int year) {
-    if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
-    if (month == 2) return year % 4 == 0 ? 29 : 28;
-    return 31;
-}
-
 // 0 for Sunday to 6 for Saturday.
 int calendar_weekday_of_first(int month, int year) {
     const long double x = Date_To_Days(Format_Date(month, 1, year)) + 2;
@@ -32,7 +26,7 @@ void Draw_Calendar(int column, int row, std::uint8_t header_attribute, std::stri
     const int month = Date_Number_At(date, 1);
     const int day = Date_Number_At(date, 4);
     const int year = Date_Number_At(date, 7);
-    const int days = calendar_days_in_month(month, year);
+    const int days = Month_Length(month, year);
     const int first = calendar_weekday_of_first(month, year);
 
     Clear_Area(Colour_Set.Blue, column, row, Calendar_Width, Calendar_Height);
@@ -54,5 +48,5 @@ int Calendar_Day_At(int column, int row, std::string_view date) {
     if (column < 0 || column >= Calendar_Width || column % 3 == 2 || week < 0 || week >= Calendar_Height - 2)
         return 0;
     const int day = week * 7 + place - calendar_weekday_of_first(month, year) + 1;
-    return day >= 1 && day <= calendar_days_in_month(month, year) ? day : 0;
+    return day >= 1 && day <= Month_Length(month, year) ? day : 0;
 }

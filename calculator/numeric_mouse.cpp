@@ -45,8 +45,11 @@ bool mouse_inside(const Click_Area& area, int column, int row) {
 }
 
 // Keys a click gave that the calculator has not read yet.
-Clicked_Keys g_waiting;
-int g_waiting_next = 0;
+struct Numeric_Waiting {
+    Clicked_Keys keys;
+    int next = 0;
+};
+Numeric_Waiting g_waiting;
 
 }  // namespace
 
@@ -66,18 +69,17 @@ Clicked_Keys Numeric_Click(const Mouse_Event& event) {
     return {};
 }
 
-void Forget_Clicked_Keys() { g_waiting = {}; }
+void Forget_Clicked_Keys() { g_waiting = Numeric_Waiting{}; }
 
 std::int16_t Numeric_Read_Key(bool second) {
-    if (g_waiting_next < g_waiting.Count) return Last_Key = g_waiting.Keys[g_waiting_next++];
+    if (g_waiting.next < g_waiting.keys.Count) return Last_Key = g_waiting.keys.Keys[g_waiting.next++];
     for (;;) {
         const std::int16_t key = Get_Key();
         if (key != Key_Mouse) return key;
-        g_waiting = Numeric_Click(Last_Mouse);
-        g_waiting_next = 0;
-        if (g_waiting.Count == 0) continue;
+        g_waiting = {Numeric_Click(Last_Mouse), 0};
+        if (g_waiting.keys.Count == 0) continue;
         // A key that waits for one more takes the last of a word: M, then M+.
-        g_waiting_next = second ? g_waiting.Count - 1 : 0;
-        return Last_Key = g_waiting.Keys[g_waiting_next++];
+        g_waiting.next = second ? g_waiting.keys.Count - 1 : 0;
+        return Last_Key = g_waiting.keys.Keys[g_waiting.next++];
     }
 }

@@ -5,6 +5,11 @@
 
 const std::int16_t Days_In_Month[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+int Month_Length(int month, int year) {
+    if (month < 1 || month > 12) return 0;
+    return Days_In_Month[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
+}
+
 int Is_Digits(std::string_view text) {
     if (text.empty()) return 0;
     for (char c : text)
@@ -39,8 +44,7 @@ int Check_Date(std::string& text) {
     const int day = Date_Number_At(day_part, 1);
     const int year = Date_Number_At(year_part, 1);
     if (month < 1 || month > 12 || year > 99) return 0;
-    const int last = Days_In_Month[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
-    if (day < 1 || day > last) return 0;
+    if (day < 1 || day > Month_Length(month, year)) return 0;
     text = Format_Date(month, day, year);
     return 1;
 }

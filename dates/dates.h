@@ -6,6 +6,10 @@
 #include <string_view>
 
 extern const std::int16_t Days_In_Month[12];
+// Days of the month in the two-digit year: February gains one in every year
+// divisible by 4 (00 too, which is right for 2000). 0 for a month outside
+// 1 to 12.
+int Month_Length(int month, int year);
 extern const char* const Month_Names[12];
 
 long double Date_To_Days(std::string_view date);

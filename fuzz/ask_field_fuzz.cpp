@@ -17,6 +17,7 @@
 #include "fuzz_support.h"
 #include "screen/colours.h"
 #include "screen/generation.h"
+#include "screen/reset.h"
 #include "screen/timing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,11 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string value(input.Part("\n").substr(0, 100));
 
     pc::scripted::start({.mode = flags & 1 ? 7 : 3, .own_directory = false});
-    Library_Generation = flags & 2 ? Generation::Setup_Program : Generation::Menu_Program;
-    Reset_Keyboard();
+    Reset_Screen_Library(flags & 2 ? Generation::Setup_Program : Generation::Menu_Program);
     Reset_Fields();
-    Colour_Set = {};
-    Delay_Count = 0;
     Calibrate_Delay();
     Load_Video_File("");
     Field_Options = static_cast<std::uint8_t>(flags >> 4);

@@ -18,6 +18,7 @@
 #include "screen/colours.h"
 #include "screen/generation.h"
 #include "screen/output.h"
+#include "screen/reset.h"
 #include "screen/timing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -29,10 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   .day = 1 + day_of_year / 12 % 28, .own_directory = false,
                                   .printer = (flags & 2) == 0};
     pc::scripted::start(options);
-    Library_Generation = Generation::Menu_Program;
-    Reset_Keyboard();
-    Colour_Set = {};
-    Delay_Count = 0;
+    Reset_Screen_Library(Generation::Menu_Program);
     Calibrate_Delay();
     Load_Video_File("");
     Reset_Calculator();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calculator/calculator.h"
+#include "fields/field_globals.h"
 #include "fields/pick_list.h"
 #include "menu/history.h"
 #include "menu/idle.h"
@@ -15,6 +16,7 @@
 #include "screen/generation.h"
 #include "screen/keyboard.h"
 #include "screen/output.h"
+#include "screen/reset.h"
 #include "screen/system.h"
 #include "screen/timing.h"
 
@@ -25,8 +27,8 @@ namespace {
 constexpr std::size_t Menu_File_Cap = 4 * 1024 * 1024;
 
 void zorbel_reset() {
-    Library_Generation = Generation::Menu_Program;
-    Reset_Keyboard();
+    Reset_Screen_Library(Generation::Menu_Program);
+    Reset_Fields();
     Pending_Key_Hook = Replay_Key;
     Idle_Hook = Idle_Clock;
     Pick_Click_Hook = Hint_Row_Key;

@@ -30,12 +30,12 @@ int critical_code(int error, bool writing) {
 bool critical_retry(int code) {
     if (!g_critical_handler) return false;
     switch (g_critical_handler(code)) {
-    case CriticalAnswer::Retry: return true;
-    case CriticalAnswer::Abort:
+    case Critical_Answer::Retry: return true;
+    case Critical_Answer::End_Program:
         if (backend().quit) backend().quit();
         pc::exit(0);
-    case CriticalAnswer::Ignore:
-    case CriticalAnswer::Fail: return false;
+    case Critical_Answer::Ignore:
+    case Critical_Answer::Fail: return false;
     }
     return false;
 }

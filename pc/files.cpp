@@ -25,13 +25,13 @@ struct FilesFd {
     ~FilesFd() { if (fd >= 0) ::close(fd); }
 };
 
-FileStatus files_status_from_errno(int err) {
+File_Result files_status_from_errno(int err) {
     switch (err) {
-    case ENOENT: case ENOTDIR: return FileStatus::NotFound;
-    case EACCES: case EPERM: case EROFS: return FileStatus::Denied;
-    case EISDIR: return FileStatus::IsDirectory;
-    case EFBIG: return FileStatus::TooLarge;
-    default: return FileStatus::IoError;
+    case ENOENT: case ENOTDIR: return File_Result::Not_Found;
+    case EACCES: case EPERM: case EROFS: return File_Result::Denied;
+    case EISDIR: return File_Result::Is_Directory;
+    case EFBIG: return File_Result::Too_Large;
+    default: return File_Result::Io_Error;
     }
 }
 
@@ -95,16 +95,16 @@ void files_wait(int fd) {
     }
 }
 
-FileStatus files_read(std::string_view name, std::string& out, std::size_t cap,
-                      bool regular_only, bool head_only) {
+File_Result files_read(std::string_view name, std::string& out, std::size_t cap,
+                       bool regular_only, bool head_only) {
     out.clear();
     std::string path = resolve_name(name);
-    if (path.empty()) return FileStatus::NotFound;
+    if (path.empty()) return File_Result::Not_Found;
     // What is not a regular file is not even opened (a device's open may
     // act or wait); the fstat below closes the race.
     struct stat st {};
     if (regular_only && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return S_ISDIR(st.st_mode) ? FileStatus::IsDirectory : FileStatus::NotRegular;
+        return S_ISDIR(st.st_mode) ? File_Result::Is_Directory : File_Result::Not_Regular;
     // Non-blocking open: a FIFO without a writer must not hang us here.
     // A menu file may be one; files_wait waits for its writer instead.
     int fd = -1;
@@ -118,11 +118,11 @@ FileStatus files_read(std::string_view name, std::string& out, std::size_t cap,
         if (!files_try_again(error, false)) return files_status_from_errno(error);
     }
     FilesFd file(fd);
-    if (::fstat(file.fd, &st) != 0) return FileStatus::IoError;
-    if (S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
-    if (regular_only && !S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+    if (::fstat(file.fd, &st) != 0) return File_Result::Io_Error;
+    if (S_ISDIR(st.st_mode)) return File_Result::Is_Directory;
+    if (regular_only && !S_ISREG(st.st_mode)) return File_Result::Not_Regular;
     if (!head_only && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > cap)
-        return FileStatus::TooLarge;
+        return File_Result::Too_Large;
     if (S_ISREG(st.st_mode))
         out.reserve(std::min(cap, static_cast<std::size_t>(st.st_size)));
     const bool may_block = !S_ISREG(st.st_mode);
@@ -147,22 +147,22 @@ FileStatus files_read(std::string_view name, std::string& out, std::size_t cap,
                 break;
             }
             out.clear();
-            return FileStatus::TooLarge;
+            return File_Result::Too_Large;
         }
         out.append(buffer, static_cast<std::size_t>(n));
     }
-    return FileStatus::Ok;
+    return File_Result::Ok;
 }
 
 }  // namespace
 
-FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
-                     bool regular_only) {
+File_Result read_file(std::string_view name, std::string& out, std::size_t cap,
+                      bool regular_only) {
     return files_read(name, out, cap, regular_only, false);
 }
 
-FileStatus read_file_head(std::string_view name, std::string& out, std::size_t bytes,
-                          bool regular_only) {
+File_Result read_file_head(std::string_view name, std::string& out, std::size_t bytes,
+                           bool regular_only) {
     return files_read(name, out, bytes, regular_only, true);
 }
 
@@ -232,16 +232,16 @@ bool files_delete(std::string_view name, bool ask) {
 // Trying again after a failure starts over, from the look at what stands at
 // the name to a new temporary file: no attempt leaves one behind, and the
 // old file stays whole until the rename.
-FileStatus write_file_atomic(std::string_view name, std::string_view data, bool regular_only) {
+File_Result write_file_atomic(std::string_view name, std::string_view data, bool regular_only) {
     std::string path = resolve_name(name);
-    if (path.empty()) return FileStatus::NotFound;
+    if (path.empty()) return File_Result::Not_Found;
     for (;;) {
         struct stat st {};
         const bool exists = ::lstat(path.c_str(), &st) == 0;
-        if (exists && S_ISDIR(st.st_mode)) return FileStatus::IsDirectory;
+        if (exists && S_ISDIR(st.st_mode)) return File_Result::Is_Directory;
         int error = 0;
         if (regular_only && exists) {
-            if (!S_ISREG(st.st_mode)) return FileStatus::NotRegular;
+            if (!S_ISREG(st.st_mode)) return File_Result::Not_Regular;
             // rename() would replace a file its user may not write. A disk
             // that takes no writes at all (EROFS) is the machine's failure,
             // asked about below; no permission (EACCES) is the caller's.
@@ -249,7 +249,7 @@ FileStatus write_file_atomic(std::string_view name, std::string_view data, bool 
             if (error == 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) error = errno;
         }
         if (error == 0) error = files_write_through_temp(path, data, exists && S_ISREG(st.st_mode) ? &st : nullptr);
-        if (error == 0) return FileStatus::Ok;
+        if (error == 0) return File_Result::Ok;
         if (!files_try_again(error, true)) return files_status_from_errno(error);
     }
 }

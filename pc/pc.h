@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc/status.h"
+
 namespace pc {
 
 // ---- Video memory -------------------------------------------------------
@@ -87,26 +89,26 @@ std::uint16_t speaker_divisor();
 
 // ---- Files (DOS services) ---------------------------------------------------
 // Names are looked up case-insensitively in their directory when the exact
-// name does not exist.
-enum class FileStatus { Ok, NotFound, IsDirectory, NotRegular, TooLarge, Denied, IoError };
+// name does not exist. Each call's File_Result is in pc/status.h.
+
 // The file calls a failure can be injected into (tests). Check is the look
 // whether the user may write a file that is to be replaced.
 enum class FileCall { Open, Read, Write, Delete, Rename, Check };
 
 // The whole file, at most cap bytes. regular_only refuses FIFOs and devices
 // (state files); others may be pipes too (menu and help files).
-FileStatus read_file(std::string_view name, std::string& out, std::size_t cap,
-                     bool regular_only);
+File_Result read_file(std::string_view name, std::string& out, std::size_t cap,
+                      bool regular_only);
 // The first bytes of a file, however long it is.
-FileStatus read_file_head(std::string_view name, std::string& out, std::size_t bytes,
-                          bool regular_only);
+File_Result read_file_head(std::string_view name, std::string& out, std::size_t bytes,
+                           bool regular_only);
 // Written whole or not at all: a temporary file, then rename. Never follows
 // a symbolic link planted under the name. A file it replaces keeps its mode
 // (and, for root, its owner); a new one gets 0666 less the umask.
 // regular_only replaces only a regular file its user may write: anything
 // else standing at the name (a link, a device, a FIFO) is left alone.
-FileStatus write_file_atomic(std::string_view name, std::string_view data,
-                             bool regular_only = false);
+File_Result write_file_atomic(std::string_view name, std::string_view data,
+                              bool regular_only = false);
 bool delete_file(std::string_view name);
 // For a file whose staying behind does no harm: a failure never asks the
 // critical-error handler.
@@ -116,24 +118,23 @@ std::string resolve_name(std::string_view name);   // the name as it exists
 
 // ---- Critical errors (DOS interrupt 24h) --------------------------------------------
 // A device or file call that fails with a hardware-like error asks the
-// installed handler, with the DOS error code that fits, what to do.
-enum class CriticalAnswer { Ignore, Retry, Abort, Fail };
-using CriticalHandler = CriticalAnswer (*)(int code);
+// installed handler, with the DOS error code that fits, what to do; its
+// Critical_Answer is in pc/status.h.
+using CriticalHandler = Critical_Answer (*)(int code);
 // Null (the power-on state): every such failure fails its call.
 void set_critical_handler(CriticalHandler handler);
 // The DOS code for a failed call, or -1 for an ordinary failure that goes
 // back to the caller without the handler.
 int critical_code(int error, bool writing);
-constexpr int kPrinterOffLine = 9;
 // Asks the handler about code: true to try the call again, false to fail
-// it. Abort ends the program (status 0) here, as a quit signal does;
+// it. End_Program ends the program (status 0) here, as a quit signal does;
 // Ignore fails the call too, so that a failed write is never reported as
 // done.
 bool critical_retry(int code);
 
 // ---- Printer device "LPT1" ------------------------------------------------------
 // One print job from open to close. Its bytes are kept until it is delivered:
-// a failure asks the critical-error handler (code 9), and trying again sends
+// a failure asks the critical-error handler (kPrinterOffLine), and trying again sends
 // the whole job once more, to a fresh device or lp.
 // 0 when the device is open, else the errno of the failure (ENOENT when there
 // is nothing to print to).

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "pc/civil_date.h"
 #include "pc/pc.h"
 
 namespace pc {
@@ -175,17 +176,11 @@ LocalTime local_time() {
     std::int64_t days = us / 86400000000LL;
     std::int64_t day_us = us % 86400000000LL;
     if (day_us < 0) { day_us += 86400000000LL; --days; }
-    // Civil date from days since 1970-01-01 (Howard Hinnant's algorithm).
-    std::int64_t z = days + 719468;
-    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    std::int64_t doe = z - era * 146097;
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    std::int64_t mp = (5 * doy + 2) / 153;
+    const CivilDate date = civil_from_days(days);
     LocalTime t{};
-    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
+    t.year = date.year;
+    t.month = date.month;
+    t.day = date.day;
     std::int64_t secs = day_us / 1000000;
     t.hour = static_cast<int>(secs / 3600);
     t.minute = static_cast<int>(secs / 60 % 60);

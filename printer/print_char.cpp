@@ -93,8 +93,6 @@ void End_Print_Job() {
 void Reset_Printer() {
     if (Output_Handle != -1) pc::printer_cancel();
     Output_Handle = -1;
-    Print_Abort = 0;
-    Printing = 0;
     Print_Column = 1;
     g_print_write_error = 0;
 }

@@ -23,5 +23,6 @@ void Print_Char(std::uint8_t character);
 // opens again.
 void End_Print_Job();
 
-// The output state back to program start.
+// The output state back to program start: an open job is dropped. Printing
+// and Print_Abort are the screen library's: Reset_Screen_Library clears them.
 void Reset_Printer();

@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 13> Critical_Texts = {
     "Data Error (CRC):", "Bad request structure length:", "Seek error:", "Unknown media type:",
     "Sector not found:", "Printer off-line:", "Write fault:", "Read fault:", "General failure:",
 };
-constexpr int Critical_Printer_Code = 9;
+static_assert(Critical_Texts[pc::kPrinterOffLine] == "Printer off-line:", "the printer's code names its text");
 // Codes beyond the table get the last, most general text.
 constexpr int Critical_Fallback_Code = 12;
 
@@ -98,25 +98,15 @@ int critical_choose(int code, bool printer, bool setup) {
     }
 }
 
-pc::CriticalAnswer critical_dispatch(int code) {
-    switch (Critical_Error_Handler(code)) {
-    case Critical_Answer::Retry: return pc::CriticalAnswer::Retry;
-    case Critical_Answer::End_Program: return pc::CriticalAnswer::Abort;
-    case Critical_Answer::Ignore: return pc::CriticalAnswer::Ignore;
-    case Critical_Answer::Fail: return pc::CriticalAnswer::Fail;
-    }
-    return pc::CriticalAnswer::Fail;
-}
-
 }  // namespace
 
-void Install_Critical_Handler() { pc::set_critical_handler(critical_dispatch); }
+void Install_Critical_Handler() { pc::set_critical_handler(Critical_Error_Handler); }
 
 Critical_Answer Critical_Error_Handler(int code) {
     const bool setup = Setup_Generation();
     // The video setup program does not print.
     const bool printer = !setup && Printing != 0;
-    if (printer) code = Critical_Printer_Code;
+    if (printer) code = pc::kPrinterOffLine;
     Screen_Copy screen;
     std::array<std::uint8_t, 160> row;
     if (setup) Save_Screen(screen);

@@ -4,14 +4,16 @@
 
 #include <cstdint>
 
+#include "pc/status.h"
+
 // The two flags shared with the printer output: Printing is 1 while one
 // character (or the end of a job) is being sent, and the printer output
 // sends nothing while Print_Abort is set.
 extern std::uint8_t Printing;
 extern std::uint8_t Print_Abort;
 
-// The four answers to DOS.
-enum class Critical_Answer { Ignore, Retry, End_Program, Fail };
+// The four answers to DOS, in the machine's own words.
+using pc::Critical_Answer;
 
 // Makes Critical_Error_Handler the one that failing device and file calls ask.
 void Install_Critical_Handler();

@@ -70,5 +70,6 @@ std::int16_t Key_Ready();   // 0 when no key waits; the key stays queued
 void Idle_Wake_Within(int ms);
 std::int16_t Get_Key();     // the reader every list, field and pop-up uses
 
-// Library state back to program start (Last_Key 0, default hooks).
+// The key reader back to program start (Last_Key 0, no mouse event, mouse
+// passed over, default hooks); Reset_Screen_Library's part for the keyboard.
 void Reset_Keyboard();

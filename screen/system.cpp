@@ -25,27 +25,14 @@ void Dos_Time(int& hour, int& minute, int& second, int& hundredths) {
 
 std::int64_t Calendar_Time() { return pc::calendar_seconds(); }
 
-static File_Result system_result(pc::FileStatus status) {
-    switch (status) {
-    case pc::FileStatus::Ok: return File_Result::Ok;
-    case pc::FileStatus::NotFound: return File_Result::Not_Found;
-    case pc::FileStatus::IsDirectory: return File_Result::Is_Directory;
-    case pc::FileStatus::NotRegular: return File_Result::Not_Regular;
-    case pc::FileStatus::TooLarge: return File_Result::Too_Large;
-    case pc::FileStatus::Denied: return File_Result::Denied;
-    case pc::FileStatus::IoError: return File_Result::Io_Error;
-    }
-    return File_Result::Io_Error;
-}
-
 File_Result Read_Whole_File(std::string_view name, std::string& out, std::size_t cap,
                             bool state_file) {
-    return system_result(pc::read_file(name, out, cap, state_file));
+    return pc::read_file(name, out, cap, state_file);
 }
 
 File_Result Read_File_Head(std::string_view name, std::string& out, std::size_t bytes,
                            bool state_file) {
-    return system_result(pc::read_file_head(name, out, bytes, state_file));
+    return pc::read_file_head(name, out, bytes, state_file);
 }
 
 File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap, bool regular_only) {
@@ -56,7 +43,7 @@ File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t 
 }
 
 File_Result Write_Whole_File(std::string_view name, std::string_view data, bool regular_only) {
-    return system_result(pc::write_file_atomic(name, data, regular_only));
+    return pc::write_file_atomic(name, data, regular_only);
 }
 
 bool Delete_File(std::string_view name) { return pc::delete_file(name); }

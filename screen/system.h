@@ -7,13 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "pc/status.h"
+
 std::uint32_t Bios_Ticks();          // ticks since midnight, ~18.2 a second
 constexpr std::uint32_t Ticks_Per_Day = 0x1800B0;
 void Dos_Date(int& year, int& month, int& day);
 void Dos_Time(int& hour, int& minute, int& second, int& hundredths);
 std::int64_t Calendar_Time();        // seconds since 1970, as time()
 
-enum class File_Result { Ok, Not_Found, Is_Directory, Not_Regular, Too_Large, Denied, Io_Error };
+// How a file call ended: the machine's own words, not a copy of them.
+using pc::File_Result;
 
 // Whole file into out, at most cap bytes. state_file: regular files only,
 // never blocking on a FIFO or a device.

@@ -9,6 +9,7 @@
 #include "screen/generation.h"
 #include "screen/keyboard.h"
 #include "screen/output.h"
+#include "screen/reset.h"
 #include "screen/system.h"
 #include "screen/timing.h"
 #include "setup/attribute_editor.h"
@@ -17,11 +18,9 @@
 namespace {
 
 void huepatch_reset() {
-    Library_Generation = Generation::Setup_Program;
-    Reset_Keyboard();
+    Reset_Screen_Library(Generation::Setup_Program);
     Reset_Fields();
     Reset_Video_File();
-    Colour_Set = {};
 }
 
 // Enter and Esc both take the answer the field shows.

@@ -8,6 +8,7 @@
 #include "menu/read_line.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
+#include "screen/reset.h"
 #include "screen/system.h"
 #include "menu_fixture.h"
 
@@ -62,7 +63,7 @@ class MenuFileTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        Reset_Keyboard();
+        Reset_Screen_Library(Generation::Menu_Program);
         Load_Video_File("");
     }
 };

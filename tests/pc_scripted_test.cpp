@@ -31,9 +31,9 @@ TEST_F(PcTest, NamesAreNotCaseSignificant) {
     EXPECT_TRUE(pc::file_exists("Zorbel.Hst"));
     EXPECT_EQ(pc::resolve_name("zorbel.hst"), "ZORBEL.HST");
     std::string data;
-    EXPECT_EQ(pc::read_file("zorbel.HST", data, 100, true), pc::FileStatus::Ok);
+    EXPECT_EQ(pc::read_file("zorbel.HST", data, 100, true), pc::File_Result::Ok);
     EXPECT_EQ(data, "x");
-    EXPECT_EQ(pc::write_file_atomic("Zorbel.hst", "new"), pc::FileStatus::Ok);
+    EXPECT_EQ(pc::write_file_atomic("Zorbel.hst", "new"), pc::File_Result::Ok);
     EXPECT_EQ(slurp("ZORBEL.HST"), "new");
     EXPECT_TRUE(pc::delete_file("zorbel.hst"));
     EXPECT_FALSE(pc::file_exists("ZORBEL.HST"));
@@ -42,7 +42,7 @@ TEST_F(PcTest, NamesAreNotCaseSignificant) {
 TEST_F(PcTest, AtomicWriteReplacesAPlantedLinkNotItsTarget) {
     std::ofstream("victim") << "keep";
     ASSERT_EQ(::symlink("victim", "state.hst"), 0);
-    EXPECT_EQ(pc::write_file_atomic("state.hst", "data"), pc::FileStatus::Ok);
+    EXPECT_EQ(pc::write_file_atomic("state.hst", "data"), pc::File_Result::Ok);
     EXPECT_EQ(slurp("victim"), "keep");
     EXPECT_EQ(slurp("state.hst"), "data");
     struct stat st {};
@@ -56,24 +56,24 @@ TEST_F(PcTest, FailedWriteLeavesTheOldFileWhole) {
     std::ofstream("sub/file") << "old";
     ASSERT_EQ(::chmod("sub", 0555), 0);
     if (::geteuid() != 0) {   // root writes anywhere
-        EXPECT_NE(pc::write_file_atomic("sub/file", "new"), pc::FileStatus::Ok);
+        EXPECT_NE(pc::write_file_atomic("sub/file", "new"), pc::File_Result::Ok);
         EXPECT_EQ(slurp("sub/file"), "old");
     }
     ::chmod("sub", 0755);
-    EXPECT_EQ(pc::write_file_atomic("sub", "x"), pc::FileStatus::IsDirectory);
+    EXPECT_EQ(pc::write_file_atomic("sub", "x"), pc::File_Result::Is_Directory);
 }
 
 TEST_F(PcTest, ReadRefusesWhatIsNotAFile) {
     std::string data;
     ASSERT_EQ(::mkdir("menu.dir", 0755), 0);
-    EXPECT_EQ(pc::read_file("menu.dir", data, 100, false), pc::FileStatus::IsDirectory);
+    EXPECT_EQ(pc::read_file("menu.dir", data, 100, false), pc::File_Result::Is_Directory);
     ASSERT_EQ(::mkfifo("state.fifo", 0644), 0);
-    EXPECT_EQ(pc::read_file("state.fifo", data, 100, true), pc::FileStatus::NotRegular);
-    EXPECT_EQ(pc::read_file("absent", data, 100, false), pc::FileStatus::NotFound);
+    EXPECT_EQ(pc::read_file("state.fifo", data, 100, true), pc::File_Result::Not_Regular);
+    EXPECT_EQ(pc::read_file("absent", data, 100, false), pc::File_Result::Not_Found);
     std::ofstream("big") << std::string(1000, 'b');
-    EXPECT_EQ(pc::read_file("big", data, 999, false), pc::FileStatus::TooLarge);
+    EXPECT_EQ(pc::read_file("big", data, 999, false), pc::File_Result::Too_Large);
     EXPECT_TRUE(data.empty());
-    EXPECT_EQ(pc::read_file_head("big", data, 10, true), pc::FileStatus::Ok);
+    EXPECT_EQ(pc::read_file_head("big", data, 10, true), pc::File_Result::Ok);
     EXPECT_EQ(data, std::string(10, 'b'));
 }
 

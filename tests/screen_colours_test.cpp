@@ -23,8 +23,7 @@ protected:
         o.display_code = display;
         o.own_directory = false;
         pc::scripted::start(o);
-        Library_Generation = generation;
-        Colour_Set = {};
+        Reset_Screen_Library(generation);
         Calibrate_Delay();
         start_us = pc::scripted::now_us();
         Load_Video_File(name);

@@ -11,6 +11,7 @@
 #include "screen/generation.h"
 #include "screen/keyboard.h"
 #include "screen/output.h"
+#include "screen/reset.h"
 #include "screen/timing.h"
 
 class ScreenTest : public ::testing::Test {
@@ -20,10 +21,7 @@ protected:
     void Start(const pc::scripted::Options& options,
                Generation generation = Generation::Menu_Program) {
         pc::scripted::start(options);
-        Library_Generation = generation;
-        Reset_Keyboard();
-        Colour_Set = {};
-        Delay_Count = 0;
+        Reset_Screen_Library(generation);
         Calibrate_Delay();
         Load_Video_File("");
     }
