@@ -4,10 +4,10 @@
 #include <string>
 
 #include "menu/menu_tree.h"
-#include "menu/zorbel.h"
-#include "menu/read_line.h"
+#include "menu/message_wait.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
+#include "screen/read_line.h"
 #include "screen/system.h"
 #include "screen/text.h"
 

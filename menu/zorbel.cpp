@@ -8,7 +8,10 @@
 #include "menu/history.h"
 #include "menu/idle.h"
 #include "menu/menu_tree.h"
+#include "menu/message_wait.h"
 #include "menu/show_menu.h"
+#include "menu/title_screen.h"
+#include "menu/usage.h"
 #include "printer/printer.h"
 #include "screen/colours.h"
 #include "screen/critical.h"
@@ -33,6 +36,7 @@ void zorbel_reset() {
     Clear_Menu();
     Reset_History();
     Reset_Menu_Depth();
+    Reset_Clock();
     Reset_Calculator();
     Reset_Printer();
 }
