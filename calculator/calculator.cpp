@@ -1,7 +1,7 @@
 // F2: the calculator pops up over the screen and leaves it as it was.
 #include "calculator/calculator.h"
 
-#include "calculator/numeric.h"
+#include "calculator/calculator_loop.h"
 #include "calculator/picture.h"
 #include "dates/dates.h"
 #include "screen/output.h"
