@@ -17,6 +17,7 @@
 #include "fuzz_support.h"
 #include "screen/colours.h"
 #include "screen/generation.h"
+#include "screen/load_video_file.h"
 #include "screen/timing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

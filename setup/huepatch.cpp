@@ -8,6 +8,7 @@
 #include "screen/critical.h"
 #include "screen/generation.h"
 #include "screen/keyboard.h"
+#include "screen/load_video_file.h"
 #include "screen/output.h"
 #include "screen/system.h"
 #include "screen/timing.h"

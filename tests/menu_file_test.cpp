@@ -7,6 +7,7 @@
 #include "menu/menu_tree.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
+#include "screen/load_video_file.h"
 #include "screen/system.h"
 #include "menu_fixture.h"
 
