@@ -98,8 +98,6 @@ std::uint8_t Header_Colour(std::string_view line) {
     Exit_Program(0);
 }
 
-void Load_Menu(std::string_view bytes) { Load_Menu_Text(std::string(bytes)); }
-
 void Load_Menu_Text(std::string text) {
     Clear_Menu();
     Menu_Text = std::move(text);

@@ -35,14 +35,14 @@ std::string Describe_Tree() {
 }
 
 TEST_F(MenuFileTest, LineEndStylesLoadAlike) {
-    Load_Menu(Example_Menu);
+    Load_Menu_Text(std::string(Example_Menu));
     const std::string crlf = Describe_Tree();
     std::string cr(Example_Menu), lf(Example_Menu);
     std::erase(cr, '\n');
     std::erase(lf, '\r');
-    Load_Menu(cr);
+    Load_Menu_Text(cr);
     EXPECT_EQ(Describe_Tree(), crlf);
-    Load_Menu(lf);
+    Load_Menu_Text(lf);
     EXPECT_EQ(Describe_Tree(), crlf);
     EXPECT_EQ(crlf,
               "[MAIN/16] 1<>WordPerfect| 2<>Lotus 1-2-3| 0<Sub1>Printer Utilites| 0<Sub2>Disk Utilities|\n"
@@ -51,7 +51,7 @@ TEST_F(MenuFileTest, LineEndStylesLoadAlike) {
 }
 
 TEST_F(MenuFileTest, LineClassification) {
-    Load_Menu("junk before:any header\r"
+    Load_Menu_Text("junk before:any header\r"
               "  \t@$Blueprint:Red\r"
               "\x01\x02 \t\r"
               "1: leading blank\r"
@@ -78,7 +78,7 @@ TEST_F(MenuFileTest, LineClassification) {
 
 TEST_F(MenuFileTest, LongLinesAreCutAndContinued) {
     const std::string name(100, 'N'), text(120, 'T');
-    Load_Menu("@$" + name + ":Cyan\r" + name + ":" + text + "\r1:" + std::string(10000, 'x') + "\r");
+    Load_Menu_Text("@$" + name + ":Cyan\r" + name + ":" + text + "\r1:" + std::string(10000, 'x') + "\r");
     ASSERT_EQ(Menu_Tree.size(), 1u);
     const Menu_Header& h = Menu_Tree[0];
     EXPECT_EQ(h.Name(), std::string(80, 'N'));
@@ -130,7 +130,7 @@ std::string Tree_Of_File(std::string_view bytes) {
     std::ofstream("text.mnu", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::string text;
     EXPECT_EQ(Read_Text_File("text.mnu", text, 1 << 20), File_Result::Ok);
-    Load_Menu(text);
+    Load_Menu_Text(text);
     return Describe_Tree();
 }
 
