@@ -72,14 +72,6 @@ void Show_Click_Label() {
 
 // Neither the tape's lines nor the display's number: the calculator draws
 // those itself after the picture.
-void Move_Calculator(int column, int row, const Screen_Copy& saved, const Tape_Line* anchor) {
-    Calculator_Column = static_cast<std::int16_t>(column);
-    Calculator_Row = static_cast<std::int16_t>(row);
-    Restore_Screen(saved);
-    Draw_Calculator();
-    Show_Tape(anchor);
-}
-
 void Draw_Calculator() {
     for (std::size_t row = 0; row < Frame_Rows.size(); ++row)
         picture_put(row < 5 ? 5 : 0, static_cast<int>(row), Colour_Set.Normal, Frame_Rows[row]);
@@ -87,4 +79,12 @@ void Draw_Calculator() {
         picture_numeric_labels();
     else
         Draw_Date_Picture();
+}
+
+void Move_Calculator(int column, int row, const Screen_Copy& saved, const Tape_Line* anchor) {
+    Calculator_Column = static_cast<std::int16_t>(column);
+    Calculator_Row = static_cast<std::int16_t>(row);
+    Restore_Screen(saved);
+    Draw_Calculator();
+    Show_Tape(anchor);
 }
