@@ -1,9 +1,11 @@
+// The menu loader: the menu file's text taken apart into sections and lines.
+#include "menu/menu_tree.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "menu/menu_tree.h"
 #include "menu/message_wait.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
