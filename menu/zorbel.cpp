@@ -35,8 +35,8 @@ void zorbel_reset() {
     Pick_Click_Hook = Hint_Row_Key;
     Clear_Menu();
     Reset_History();
-    Reset_Menu_Depth();
     Reset_Clock();
+    Reset_Menu_Depth();
     Reset_Calculator();
     Reset_Printer();
 }
