@@ -1,9 +1,8 @@
-// Entering numbers and applying operators, strictly left to right.
+#include "calculator/arithmetic.h"
+
 #include <string>
 
-#include "calculator/number_text.h"
-#include "calculator/numeric.h"
-#include "screen/keyboard.h"
+#include "calculator/numeric_mouse.h"
 
 // Digits, point and decimals must fit in the 18 characters of the display.
 int Digit_Allowed(std::string_view entry_text, std::int16_t decimals) {

@@ -1,13 +1,12 @@
 // F2: the calculator pops up over the screen and leaves it as it was.
 #include "calculator/calculator.h"
 
-#include "calculator/numeric.h"
+#include "calculator/calculator_loop.h"
+#include "calculator/calculator_mode.h"
 #include "calculator/picture.h"
+#include "calculator/tape.h"
 #include "dates/dates.h"
 #include "screen/output.h"
-
-std::uint8_t Numeric_Mode = 1;
-std::string Calendar_Date;
 
 void Calculator() {
     Screen_Copy saved;

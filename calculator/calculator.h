@@ -1,12 +1,12 @@
 // The pop-up desk calculator (F2 in any menu).
 #pragma once
 
-#include <cstdint>
-#include <string>
+// Numeric_Mode and Calendar_Date come with it: what callers and tests look
+// at after an opening.
+#include "calculator/calculator_mode.h"
 
-extern std::uint8_t Numeric_Mode;    // 1 numeric mode, 0 date mode
-extern std::string Calendar_Date;    // the date of date mode: today at each opening
-
+// Pops the calculator up over the screen until Esc, then puts the screen
+// and the cursor back as they were.
 void Calculator();
 
 // Everything of the calculator that lives for the whole run (corner, key

@@ -1,17 +1,11 @@
-// The calculator's key loop and moving its picture.
-#include "calculator/calculator.h"
+#include "calculator/calculator_loop.h"
+
 #include "calculator/date_mode.h"
 #include "calculator/numeric.h"
+#include "calculator/numeric_mouse.h"
 #include "calculator/picture.h"
+#include "calculator/show_display.h"
 #include "screen/keyboard.h"
-
-void Move_Calculator(int column, int row, const Screen_Copy& saved, const Tape_Line* anchor) {
-    Calculator_Column = static_cast<std::int16_t>(column);
-    Calculator_Row = static_cast<std::int16_t>(row);
-    Restore_Screen(saved);
-    Draw_Calculator();
-    Show_Tape(anchor);
-}
 
 // The cursor shape is for date mode, which shows the cursor during its
 // prompts.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "calculator/calculator.h"
+#include "calculator/calculator_mode.h"
 #include "calculator/date_mode.h"
 #include "calculator/picture.h"
 #include "dates/date_fields.h"

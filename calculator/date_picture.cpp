@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "calculator/calculator.h"
+#include "calculator/calculator_mode.h"
 #include "calculator/date_mode.h"
 #include "calculator/picture.h"
 #include "screen/colours.h"

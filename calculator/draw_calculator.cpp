@@ -3,9 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "calculator/calculator.h"
+#include "calculator/calculator_mode.h"
 #include "calculator/date_mode.h"
 #include "calculator/picture.h"
+#include "calculator/tape.h"
 #include "screen/colours.h"
 #include "screen/output.h"
 
@@ -78,4 +79,12 @@ void Draw_Calculator() {
         picture_numeric_labels();
     else
         Draw_Date_Picture();
+}
+
+void Move_Calculator(int column, int row, const Screen_Copy& saved, const Tape_Line* anchor) {
+    Calculator_Column = static_cast<std::int16_t>(column);
+    Calculator_Row = static_cast<std::int16_t>(row);
+    Restore_Screen(saved);
+    Draw_Calculator();
+    Show_Tape(anchor);
 }

@@ -1,13 +1,11 @@
-// Numeric mode: the registers of one opening and the routines of its keys.
+// Numeric mode: the registers of one opening and what each key does to them.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "calculator/number_text.h"
 #include "calculator/tape.h"
-#include "screen/keyboard.h"
 #include "screen/output.h"
 
 struct Numeric_Registers {
@@ -22,31 +20,6 @@ struct Numeric_Registers {
     std::string Entry_Text;                 // digits and point typed, at most 18
 };
 
-// The display window, row +9: the number at column +8 in VidHigh; on
-// overflow "E" at column +7, 0, and the error state set.
-void Show_Display(Calculator_Number value, std::int16_t decimals, std::uint8_t& error_state);
-// 1 when one more digit may be typed.
-int Digit_Allowed(std::string_view entry_text, std::int16_t decimals);
-// A zero divisor leaves the accumulator as it is.
-void Apply_Operator(char operator_key, Calculator_Number operand, Calculator_Number& accumulator);
-// One more key: a digit is the new number of decimals, unless the display
-// would then need more than 18 characters.
-void Read_Decimals(std::int16_t& decimals, Calculator_Number display_value);
-// Sets the corner, puts back the screen under the old picture, draws the
-// picture and the tape for the anchor.
-void Move_Calculator(int column, int row, const Screen_Copy& saved, const Tape_Line* anchor);
-// Acts on one key of numeric mode.
+// Acts on one key of numeric mode; saved is the screen under the picture,
+// for F1 to F4, which move it.
 void Numeric_Key(std::int16_t key, Numeric_Registers& registers, Tape& tape, const Screen_Copy& saved);
-// The keys a mouse event on the picture stands for, in the order typed.
-struct Clicked_Keys {
-    std::int16_t Keys[2];
-    int Count = 0;
-};
-Clicked_Keys Numeric_Click(const Mouse_Event& event);
-// The next key of numeric mode, typed or clicked; second: the key after M
-// or F, which a click on a word such as M+ gives as its last letter.
-std::int16_t Numeric_Read_Key(bool second = false);
-// Keys a click left waiting go, at each opening.
-void Forget_Clicked_Keys();
-// The key loop, until Esc.
-void Calculator_Loop(const Screen_Copy& saved, std::uint16_t cursor_shape);

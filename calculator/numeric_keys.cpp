@@ -1,8 +1,11 @@
 // What each key does in numeric mode: an adding machine with a tape.
+#include "calculator/numeric.h"
+
 #include <cstdlib>
 #include <string>
 
-#include "calculator/numeric.h"
+#include "calculator/arithmetic.h"
+#include "calculator/numeric_mouse.h"
 #include "calculator/picture.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"

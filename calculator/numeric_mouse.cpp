@@ -1,9 +1,10 @@
 // Numeric mode under the mouse: a click on a pictured key or on a hot
 // letter's word stands for the keys the user would type; the wheel over
 // the tape scrolls it.
+#include "calculator/numeric_mouse.h"
+
 #include <array>
 
-#include "calculator/numeric.h"
 #include "calculator/picture.h"
 #include "screen/keyboard.h"
 

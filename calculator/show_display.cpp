@@ -1,9 +1,10 @@
+#include "calculator/show_display.h"
+
 #include <string>
 
-#include "calculator/number_text.h"
-#include "calculator/numeric.h"
 #include "calculator/picture.h"
 #include "screen/colours.h"
+#include "screen/output.h"
 
 void Show_Display(Calculator_Number value, std::int16_t decimals, std::uint8_t& error_state) {
     std::string text;

@@ -3,6 +3,7 @@
 #include "dates/dates.h"
 #include "fields/date_field.h"
 #include "fields/field_entry.h"
+#include "fields/field_chars.h"
 #include "fields/field_spec.h"
 #include "fields/field_types.h"
 #include "fields/number_field.h"

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "fields/field_types.h"
+#include "fields/field_chars.h"
 #include "fields/number_field.h"
+#include "fields/number_picture.h"
 #include "screen/generation.h"
 #include "screen/text.h"
 
 namespace {
-
-constexpr int Spec_Longest_Value = 255;
 
 // Every character from the blank to "Z", for a choice whose keys are left out.
 std::string spec_all_keys() {
@@ -70,15 +69,6 @@ bool spec_is_picture_start(char c) {
 }
 
 }  // namespace
-
-int Spec_Number(std::string_view text) {
-    int number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        number = std::min(number * 10 + (c - '0'), Spec_Longest_Value);
-    }
-    return number;
-}
 
 Field_Spec Parse_Field_Spec(std::string_view spec) {
     Field_Spec field;

@@ -22,7 +22,3 @@ struct Field_Spec {
 // The type letter is read in either case. In the video setup program there
 // are no validated texts and no "F" pictures.
 Field_Spec Parse_Field_Spec(std::string_view spec);
-
-// The decimal number at the start of text (0 when none), at most 255, the
-// longest value a field holds.
-int Spec_Number(std::string_view text);

@@ -2,14 +2,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "fields/field_spec.h"
-
-char Field_Upper(char c);   // a-z only, as the field library has always done
-char Field_Lower(char c);
-// The character at index i in upper case, NUL past the end.
-char Field_Upper_At(std::string_view text, std::size_t i);
 
 // Types that have an editor (single-key choices and pauses are Ask_Field's).
 bool Field_Has_Editor(const Field_Spec& field);

@@ -7,7 +7,8 @@
 #include <limits>
 
 #include "fields/edit_field.h"
-#include "fields/field_types.h"
+#include "fields/field_chars.h"
+#include "fields/number_picture.h"
 #include "screen/colours.h"
 #include "screen/generation.h"
 #include "screen/output.h"

@@ -1,8 +1,8 @@
+#include "fields/number_picture.h"
+
 #include <algorithm>
 
-#include "fields/field_spec.h"
-#include "fields/field_types.h"
-#include "fields/number_field.h"
+#include "fields/field_chars.h"
 #include "screen/generation.h"
 
 namespace {

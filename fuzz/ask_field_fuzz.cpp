@@ -17,6 +17,7 @@
 #include "fuzz_support.h"
 #include "screen/colours.h"
 #include "screen/generation.h"
+#include "screen/load_video_file.h"
 #include "screen/reset.h"
 #include "screen/timing.h"
 

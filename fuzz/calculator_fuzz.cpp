@@ -17,6 +17,7 @@
 #include "printer/printer.h"
 #include "screen/colours.h"
 #include "screen/generation.h"
+#include "screen/load_video_file.h"
 #include "screen/output.h"
 #include "screen/reset.h"
 #include "screen/timing.h"

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool loaded = false;
     const int status = pc::scripted::run([&] {
-        Load_Menu(text);
+        Load_Menu_Text(text);
         loaded = true;
         return 0;
     });

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "menu/blanker_random.h"
-#include "menu/idle.h"
+#include "menu/time_text.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
 #include "screen/output.h"

@@ -1,5 +1,5 @@
-// The screen blanker's state for one run and its turns, apart from the
-// waiting, so that a long run can be stepped through.
+// The screen blanker: the whole wait, and apart from it the state of one
+// run and its turns, so that a long run can be stepped through.
 #pragma once
 
 #include <memory>
@@ -20,3 +20,7 @@ void Blanker_Begin(Blanker_State& state);
 // One turn: perhaps a new streak, every streak moved, the box once a second.
 void Blanker_Turn(Blanker_State& state);
 void Free_Streaks(Blanker_State& state);
+
+// Blanks the screen until a key or a click, which goes nowhere; the screen,
+// the cursor and Last_Key are then as they were.
+void Screen_Blanker();

@@ -11,9 +11,14 @@ std::int16_t Replaying;
 
 namespace {
 
-bool History_File_Read;   // the file is read once per run, even if it cannot be deleted
-int Replay_Path_Length;   // levels in the saved path
-int Replay_Level;         // levels handed out so far
+// One run's walk of the saved path.
+struct History_Run {
+    bool File_Read = false;   // the file is read once per run, even if it cannot be deleted
+    int Path_Length = 0;      // levels in the saved path
+    int Level = 0;            // levels handed out so far
+};
+
+History_Run g_history_run;
 
 void history_from_copy() {
     for (int i = 0; i < History_Levels; ++i)
@@ -28,7 +33,7 @@ int history_last_entry() {
 }
 
 void history_read_file() {
-    History_File_Read = true;
+    g_history_run.File_Read = true;
     if (!File_Exists(History_File_Name)) return;
     std::string bytes;
     if (Read_File_Head(History_File_Name, bytes, History_File_Bytes, true) == File_Result::Ok)
@@ -36,7 +41,7 @@ void history_read_file() {
     // A folder that cannot be written would otherwise ask at every start.
     Delete_File_Quietly(History_File_Name);
     history_from_copy();
-    Replay_Path_Length = history_last_entry();
+    g_history_run.Path_Length = history_last_entry();
 }
 
 }  // namespace
@@ -65,12 +70,12 @@ bool History_Save() {
 }
 
 void History_Replay(std::int16_t& line_number) {
-    if (!History_File_Read) history_read_file();
-    ++Replay_Level;
+    if (!g_history_run.File_Read) history_read_file();
+    ++g_history_run.Level;
     // Entries go out by place, the root's first: a 0 inside a damaged path
     // is handed out at its own level, where no line takes it and the walk
     // stops, so History stays the path walked.
-    const int place = Replay_Path_Length - Replay_Level;
+    const int place = g_history_run.Path_Length - g_history_run.Level;
     if (place >= 1) {
         line_number = History[place];
         History[place] = 0;
@@ -89,7 +94,7 @@ void History_Stop_Replay() {
     // The levels above this one stay; this level's own choice and the
     // deeper ones go.
     std::int16_t discarded;
-    for (int i = Replay_Level; i <= Replay_Path_Length; ++i) History_Pop(discarded);
+    for (int i = g_history_run.Level; i <= g_history_run.Path_Length; ++i) History_Pop(discarded);
 }
 
 std::int16_t Replay_Key() { return Replaying ? 13 : 0; }
@@ -98,7 +103,5 @@ void Reset_History() {
     History.fill(0);
     History_File_Copy.fill(0);
     Replaying = 0;
-    History_File_Read = false;
-    Replay_Path_Length = 0;
-    Replay_Level = 0;
+    g_history_run = {};
 }

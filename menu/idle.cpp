@@ -8,6 +8,8 @@
 #include <string>
 
 #include "dates/dates.h"
+#include "menu/blanker.h"
+#include "menu/time_text.h"
 #include "screen/keyboard.h"
 #include "screen/output.h"
 #include "screen/system.h"
@@ -18,13 +20,17 @@ constexpr std::uint32_t Idle_Timeout = 3 * 1092;   // ticks: three minutes
 
 using Clock_Line = std::array<std::uint8_t, 160>;
 
-// The character line 25 held at column 1 when the date was last put there;
-// once the date shows, column 1 no longer tells what the free cells hold.
-std::uint8_t Clock_Fill = ' ';
+struct Clock_Run {
+    // The character line 25 held at column 1 when the date was last put
+    // there; once the date shows, column 1 no longer tells what the free
+    // cells hold.
+    std::uint8_t Fill = ' ';
+    // The texts the clock last wrote, to take them off again.
+    std::string Date, Time;
+    int Time_Column = 1;
+};
 
-// The texts the clock last wrote, to take them off again.
-std::string g_clock_date, g_clock_time;
-int g_clock_time_column = 1;
+Clock_Run g_clock;
 
 std::uint8_t& clock_cell(Clock_Line& line, int column) {
     return line[static_cast<std::size_t>(column - 1) * 2];
@@ -44,11 +50,11 @@ void clock_write(Clock_Line& line, int first, const std::string& text) {
 // Date at columns 1-8 and time ending at column 80, each only where its
 // cells are free or already hold it. Only character bytes change.
 void clock_show(Clock_Line& line) {
-    if (clock_cell(line, 3) != '/') Clock_Fill = clock_cell(line, 1);
+    if (clock_cell(line, 3) != '/') g_clock.Fill = clock_cell(line, 1);
     const std::string date = Today_Text();
-    if (clock_cells_hold(line, 1, 8, Clock_Fill) || clock_cell(line, 3) == '/') {
+    if (clock_cells_hold(line, 1, 8, g_clock.Fill) || clock_cell(line, 3) == '/') {
         clock_write(line, 1, date);
-        g_clock_date = date;
+        g_clock.Date = date;
     }
 
     const std::string time = Time_Text(4);
@@ -58,10 +64,10 @@ void clock_show(Clock_Line& line) {
         // An hour of 10 to 12 left its first digit in column 73.
         const bool long_shown = shown && clock_cell(line, 73) == '1' &&
                                 clock_cell(line, 74) >= '0' && clock_cell(line, 74) <= '9';
-        if (first == 74 && long_shown) clock_cell(line, 73) = Clock_Fill;
+        if (first == 74 && long_shown) clock_cell(line, 73) = g_clock.Fill;
         clock_write(line, first, time);
-        g_clock_time = time;
-        g_clock_time_column = first;
+        g_clock.Time = time;
+        g_clock.Time_Column = first;
     }
 }
 
@@ -108,13 +114,15 @@ void Clear_Clock() {
     Save_Area(1, 25, 80, 1, line);
     const auto take_off = [&](int first, std::string& text) {
         if (clock_cells_are(line, first, text))
-            clock_write(line, first, std::string(text.size(), static_cast<char>(Clock_Fill)));
+            clock_write(line, first, std::string(text.size(), static_cast<char>(g_clock.Fill)));
         text.clear();
     };
-    take_off(1, g_clock_date);
-    take_off(g_clock_time_column, g_clock_time);
+    take_off(1, g_clock.Date);
+    take_off(g_clock.Time_Column, g_clock.Time);
     Restore_Area(1, 25, 80, 1, line);
 }
+
+void Reset_Clock() { g_clock = {}; }
 
 void Idle_Clock() {
     std::uint32_t start = Bios_Ticks();

@@ -52,9 +52,8 @@ extern std::vector<Menu_Header> Menu_Tree;
 // Background attribute of the first colour word in the line; when there is
 // none the user is told and the program ends with status 0.
 std::uint8_t Header_Colour(std::string_view line);
-// Builds Menu_Tree from the menu file's bytes.
-void Load_Menu(std::string_view bytes);
-// The same, keeping the text it is given rather than a copy of it.
+// Builds Menu_Tree from the menu file's text (code page 437), which it
+// keeps as Menu_Text.
 void Load_Menu_Text(std::string text);
 // Forgets the loaded menu, its text included.
 void Clear_Menu();

@@ -8,15 +8,20 @@
 #include "calculator/calculator.h"
 #include "fields/pick_list.h"
 #include "menu/history.h"
-#include "menu/zorbel.h"
+#include "menu/message_wait.h"
 #include "screen/keyboard.h"
 #include "screen/output.h"
 #include "screen/system.h"
 
 namespace {
 
-int Menu_Depth;
-bool Menu_Message_Shown;
+// The open levels of one run.
+struct Menu_Run {
+    int Depth = 0;                 // levels open, the root's included
+    bool Message_Shown = false;    // an error message stands on line 25
+};
+
+Menu_Run g_menu_run;
 
 const Menu_Item* menu_line(const Menu_Header& section, int line_number) {
     const std::span<const Menu_Item> items = section.Items();
@@ -28,7 +33,7 @@ const Menu_Item* menu_line(const Menu_Header& section, int line_number) {
 // through lines that still open an existing submenu.
 bool menu_replay_fits(const Menu_Header& section, int line_number) {
     const Menu_Item* item = menu_line(section, line_number);
-    return item && item->Exit_Code == 0 && Find_Section(item->Submenu()) && Menu_Depth < Menu_Depth_Limit;
+    return item && item->Exit_Code == 0 && Find_Section(item->Submenu()) && g_menu_run.Depth < Menu_Depth_Limit;
 }
 
 void menu_cascade() {
@@ -61,7 +66,7 @@ bool menu_enter(const Menu_Header& root, const Menu_Header& section, std::int16_
         Wait_After_Message();
         Exit_Program(0);
     }
-    if (Menu_Depth >= Menu_Depth_Limit) return false;
+    if (g_menu_run.Depth >= Menu_Depth_Limit) return false;
     if (!Replaying) History_Push(line_number);
     Show_Menu(root, *submenu);
     return true;
@@ -69,13 +74,10 @@ bool menu_enter(const Menu_Header& root, const Menu_Header& section, std::int16_
 
 }  // namespace
 
-void Reset_Menu_Depth() {
-    Menu_Depth = 0;
-    Menu_Message_Shown = false;
-}
+void Reset_Menu_Depth() { g_menu_run = {}; }
 
 void Show_Menu(const Menu_Header& root, const Menu_Header& section) {
-    ++Menu_Depth;
+    ++g_menu_run.Depth;
     std::int16_t line_number = 1;
     if (Replaying) {
         History_Replay(line_number);
@@ -89,9 +91,9 @@ void Show_Menu(const Menu_Header& root, const Menu_Header& section) {
     for (const Menu_Item& item : items) choices.push_back(item.Text());
 
     while (Pick_Choices(line_number, -1, section.Name(), choices, section.Colour)) {
-        if (Menu_Message_Shown) {
+        if (g_menu_run.Message_Shown) {
             Put_Text(1, 25, 0x07, std::string(80, ' '));
-            Menu_Message_Shown = false;
+            g_menu_run.Message_Shown = false;
         }
         Screen_Copy screen;
         Save_Screen(screen);
@@ -105,12 +107,12 @@ void Show_Menu(const Menu_Header& root, const Menu_Header& section) {
         Replaying = 0;
         if (!nested) {
             Error_Message("Menus are nested too deeply to open another.");
-            Menu_Message_Shown = true;
+            g_menu_run.Message_Shown = true;
         }
     }
     std::int16_t discarded;
     History_Pop(discarded);
     // Still there only when the start could not delete it either.
     if (&section == &root) Delete_File_Quietly(History_File_Name);
-    --Menu_Depth;
+    --g_menu_run.Depth;
 }

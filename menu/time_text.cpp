@@ -1,7 +1,7 @@
-// The time of day as text, in the five forms the clock and the blanker use.
+#include "menu/time_text.h"
+
 #include <cstdio>
 
-#include "menu/idle.h"
 #include "screen/system.h"
 
 std::string Time_Text(int form) {

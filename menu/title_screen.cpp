@@ -1,8 +1,9 @@
+#include "menu/title_screen.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "menu/zorbel.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
 #include "screen/output.h"

@@ -1,9 +1,8 @@
-#include <array>
+#include "menu/usage.h"
+
 #include <string_view>
 
-#include "menu/idle.h"
-#include "menu/zorbel.h"
-#include "screen/keyboard.h"
+#include "menu/message_wait.h"
 #include "screen/system.h"
 
 namespace {
@@ -30,14 +29,6 @@ constexpr std::string_view Usage_Example[] = {
 };
 
 }  // namespace
-
-// Only a message on the screen waits: one that went to a redirected
-// standard output was never seen, so nobody would know to press a key.
-void Wait_After_Message() {
-    if (!Stdout_Is_Screen()) return;
-    Get_Key();
-    Clear_Clock();
-}
 
 void Show_Usage() {
     for (std::string_view piece : Usage_Head) Write_Stdout(piece);

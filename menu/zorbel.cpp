@@ -9,12 +9,15 @@
 #include "menu/history.h"
 #include "menu/idle.h"
 #include "menu/menu_tree.h"
+#include "menu/message_wait.h"
 #include "menu/show_menu.h"
+#include "menu/title_screen.h"
+#include "menu/usage.h"
 #include "printer/printer.h"
-#include "screen/colours.h"
 #include "screen/critical.h"
 #include "screen/generation.h"
 #include "screen/keyboard.h"
+#include "screen/load_video_file.h"
 #include "screen/output.h"
 #include "screen/reset.h"
 #include "screen/system.h"
@@ -34,6 +37,7 @@ void zorbel_reset() {
     Pick_Click_Hook = Hint_Row_Key;
     Clear_Menu();
     Reset_History();
+    Reset_Clock();
     Reset_Menu_Depth();
     Reset_Calculator();
     Reset_Printer();

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 struct Colour_Set_Record {
     std::uint8_t Normal, VidHigh, Reverse;
@@ -20,7 +19,3 @@ constexpr int Video_File_Bytes = 14;
 
 // The colour set's fields in the video file's byte order.
 std::array<std::uint8_t*, Video_File_Bytes> Video_File_Fields();
-
-// Detects the display, sets the defaults and, on a colour screen with a
-// non-empty name, reads the video file over them.
-void Load_Video_File(std::string_view name);

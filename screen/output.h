@@ -54,9 +54,15 @@ int Cursor_Column();
 std::uint16_t Hide_Cursor();
 void Set_Cursor_Shape(std::uint16_t shape);
 
+// The text centred on row 25 in Reverse; an empty text blanks the row in
+// Normal.
 void Show_Message(std::string_view text);
+// Show_Message with the low beep.
 void Error_Message(std::string_view text);
+// Show_Message with the high beep.
 void Notice_Message(std::string_view text);
-// Video setup program only.
+// Show_Message with the siren, then the program ends with status 0: the
+// video setup program's way out when its file cannot be written.
 [[noreturn]] void Fatal_Message(std::string_view text);
+// Show_Message's line with its two halves moving in from the screen edges.
 void Slide_Message(std::string_view text);

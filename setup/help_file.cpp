@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "menu/read_line.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
 #include "screen/output.h"
+#include "screen/read_line.h"
 #include "screen/system.h"
 #include "screen/text.h"
 #include "screen/timing.h"

@@ -8,6 +8,7 @@
 #include "screen/critical.h"
 #include "screen/generation.h"
 #include "screen/keyboard.h"
+#include "screen/load_video_file.h"
 #include "screen/output.h"
 #include "screen/reset.h"
 #include "screen/system.h"
@@ -32,14 +33,17 @@ void huepatch_ask_snow() {
 
 }  // namespace
 
-int Huepatch_Main(int argc, const char* const* argv) {
+int Huepatch_Main(int argc, const char* const* argv, const Huepatch_Start& start) {
+    // Before the terminal is taken over, so it reads the same in any
+    // terminal, at any size, and without one.
+    if (argc != 2) {
+        (start.Write_Plain ? start.Write_Plain : Write_Stdout)(Missing_Video_File_Text);
+        return Huepatch_Usage_Status;
+    }
+    if (start.Start_Pc) start.Start_Pc();
     huepatch_reset();
     Calibrate_Delay();
     Install_Critical_Handler();
-    if (argc != 2) {
-        Write_Stdout(Missing_Video_File_Text);
-        return Huepatch_Usage_Status;
-    }
     // The whole name: a cut one would write a different file.
     const std::string name = argv[1];
     Load_Video_File("");

@@ -23,18 +23,18 @@ constexpr std::string_view Huepatch_Help =
     "A colour file named -h, --help or --version is given as ./-h.\n"
     "More in huepatch(1); the file's bytes in zorbel(5).\n";
 
+// The bytes as they are, and at once: the exit that may follow does not
+// flush the C library's buffers.
+void huepatch_write_plain(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 // zorbel's main reads alike by design: the help and version answers, the
 // terminal, then the program.
 int main(int argc, char** argv) {
     if (Answer_Info_Option(argc, argv, "huepatch", Huepatch_Help)) return 0;
-    // Before the terminal is taken over, so it reads the same in any
-    // terminal, at any size, and without one.
-    if (argc != 2) {
-        std::fwrite(Missing_Video_File_Text.data(), 1, Missing_Video_File_Text.size(), stdout);
-        return Huepatch_Usage_Status;
-    }
-    pc::terminal::start();
-    Exit_Program(Huepatch_Main(argc, argv));
+    Exit_Program(Huepatch_Main(argc, argv, {pc::terminal::start, huepatch_write_plain}));
 }

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "calculator/number_text.h"
-#include "calculator/numeric.h"
+#include "calculator/show_display.h"
 #include "calculator_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/numeric.h"
+#include "calculator/numeric_mouse.h"
 #include "calculator_fixture.h"
 #include "mouse_fixture.h"
 

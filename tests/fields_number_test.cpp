@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fields/number_field.h"
+#include "fields/number_picture.h"
 #include "fields_fixture.h"
 #include "screen/colours.h"
 #include "screen/output.h"

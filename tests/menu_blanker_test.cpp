@@ -11,6 +11,7 @@
 #include "menu/blanker_random.h"
 #include "menu/idle.h"
 #include "menu/streak.h"
+#include "menu/time_text.h"
 #include "screen/system.h"
 #include "screen/window.h"
 #include "screen_fixture.h"

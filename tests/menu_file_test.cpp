@@ -1,63 +1,18 @@
-// Reading menu files: the line reader, the loader and the colour words.
+// Reading menu files: the loader and the colour words.
 #include <iconv.h>
 
 #include <string>
 #include <vector>
 
 #include "menu/menu_tree.h"
-#include "menu/read_line.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
+#include "screen/load_video_file.h"
 #include "screen/reset.h"
 #include "screen/system.h"
 #include "menu_fixture.h"
 
 namespace {
-
-std::vector<std::string> All_Lines(std::string_view bytes, std::size_t maximum) {
-    Line_Stream stream{bytes};
-    std::vector<std::string> lines;
-    std::string line;
-    for (;;) {
-        const bool more = Read_Line(stream, line, maximum);
-        if (!more && line.empty()) break;
-        lines.push_back(line);
-        if (!more) break;
-    }
-    return lines;
-}
-
-TEST(ReadLineTest, LineEndsAndLimits) {
-    struct Case {
-        std::string_view bytes;
-        std::size_t maximum;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {"ab\rcd\r", 127, {"ab", "cd"}},
-        {"ab\r\ncd\r\n", 127, {"ab", "cd"}},
-        {"ab\ncd\n", 127, {"ab", "cd"}},
-        {"ab\r\r\ncd", 127, {"ab", "", "cd"}},
-        {"abcdefg\r", 3, {"abc", "def", "g"}},
-        {"abc\r\n", 3, {"abc", ""}},
-        {"last\x1a", 127, {"last"}},
-        {"x\x1a\ry\x1a", 127, {"x\x1a", "y"}},
-        {"", 127, {}},
-        {std::string_view("a\0b\r", 4), 127, {std::string("a\0b", 3)}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(All_Lines(c.bytes, c.maximum), c.lines) << c.bytes;
-}
-
-TEST(ReadLineTest, EndOfStreamReportsFalseWithTheRest) {
-    Line_Stream stream{"one\rtwo"};
-    std::string line;
-    EXPECT_TRUE(Read_Line(stream, line, 127));
-    EXPECT_EQ(line, "one");
-    EXPECT_FALSE(Read_Line(stream, line, 127));
-    EXPECT_EQ(line, "two");
-    EXPECT_FALSE(Read_Line(stream, line, 127));
-    EXPECT_EQ(line, "");
-}
 
 class MenuFileTest : public MenuTest {
 protected:
@@ -81,14 +36,14 @@ std::string Describe_Tree() {
 }
 
 TEST_F(MenuFileTest, LineEndStylesLoadAlike) {
-    Load_Menu(Example_Menu);
+    Load_Menu_Text(std::string(Example_Menu));
     const std::string crlf = Describe_Tree();
     std::string cr(Example_Menu), lf(Example_Menu);
     std::erase(cr, '\n');
     std::erase(lf, '\r');
-    Load_Menu(cr);
+    Load_Menu_Text(cr);
     EXPECT_EQ(Describe_Tree(), crlf);
-    Load_Menu(lf);
+    Load_Menu_Text(lf);
     EXPECT_EQ(Describe_Tree(), crlf);
     EXPECT_EQ(crlf,
               "[MAIN/16] 1<>WordPerfect| 2<>Lotus 1-2-3| 0<Sub1>Printer Utilites| 0<Sub2>Disk Utilities|\n"
@@ -97,7 +52,7 @@ TEST_F(MenuFileTest, LineEndStylesLoadAlike) {
 }
 
 TEST_F(MenuFileTest, LineClassification) {
-    Load_Menu("junk before:any header\r"
+    Load_Menu_Text("junk before:any header\r"
               "  \t@$Blueprint:Red\r"
               "\x01\x02 \t\r"
               "1: leading blank\r"
@@ -124,7 +79,7 @@ TEST_F(MenuFileTest, LineClassification) {
 
 TEST_F(MenuFileTest, LongLinesAreCutAndContinued) {
     const std::string name(100, 'N'), text(120, 'T');
-    Load_Menu("@$" + name + ":Cyan\r" + name + ":" + text + "\r1:" + std::string(10000, 'x') + "\r");
+    Load_Menu_Text("@$" + name + ":Cyan\r" + name + ":" + text + "\r1:" + std::string(10000, 'x') + "\r");
     ASSERT_EQ(Menu_Tree.size(), 1u);
     const Menu_Header& h = Menu_Tree[0];
     EXPECT_EQ(h.Name(), std::string(80, 'N'));
@@ -176,7 +131,7 @@ std::string Tree_Of_File(std::string_view bytes) {
     std::ofstream("text.mnu", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::string text;
     EXPECT_EQ(Read_Text_File("text.mnu", text, 1 << 20), File_Result::Ok);
-    Load_Menu(text);
+    Load_Menu_Text(text);
     return Describe_Tree();
 }
 

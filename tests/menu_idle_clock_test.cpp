@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "menu/idle.h"
+#include "menu/time_text.h"
 #include "screen/system.h"
 #include "screen/text.h"
 #include "screen_fixture.h"

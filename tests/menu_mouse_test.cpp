@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/idle.h"
 #include "menu/blanker.h"
+#include "menu/idle.h"
 #include "menu_fixture.h"
 #include "mouse_fixture.h"
 #include "screen_fixture.h"

@@ -10,6 +10,7 @@
 #include "screen/colours.h"
 #include "screen/generation.h"
 #include "screen/keyboard.h"
+#include "screen/load_video_file.h"
 #include "screen/output.h"
 #include "screen/reset.h"
 #include "screen/timing.h"

@@ -6,6 +6,7 @@
 #include "pc/terminal/terminal.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
+#include "screen/load_video_file.h"
 #include "screen/output.h"
 #include "screen/system.h"
 #include "screen/window.h"

@@ -1,4 +1,4 @@
-#include "menu/read_line.h"
+#include "screen/read_line.h"
 
 bool Read_Line_Place(Line_Stream& stream, std::size_t maximum, std::size_t& at, std::size_t& length) {
     const std::string_view bytes = stream.Bytes;

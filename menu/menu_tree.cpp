@@ -1,13 +1,15 @@
+// The menu loader: the menu file's text taken apart into sections and lines.
+#include "menu/menu_tree.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "menu/menu_tree.h"
-#include "menu/zorbel.h"
-#include "menu/read_line.h"
+#include "menu/message_wait.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
+#include "screen/read_line.h"
 #include "screen/system.h"
 #include "screen/text.h"
 
@@ -97,8 +99,6 @@ std::uint8_t Header_Colour(std::string_view line) {
     Wait_After_Message();
     Exit_Program(0);
 }
-
-void Load_Menu(std::string_view bytes) { Load_Menu_Text(std::string(bytes)); }
 
 void Load_Menu_Text(std::string text) {
     Clear_Menu();
