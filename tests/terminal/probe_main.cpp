@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "harness/probe.h"
 #include "pc/terminal/terminal.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
 #include "screen/output.h"
 #include "screen/system.h"
 #include "screen/window.h"
-#include "tests/terminal/probe.h"
 
 namespace {
 
