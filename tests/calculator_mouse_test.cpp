@@ -81,7 +81,7 @@ protected:
         SetUp();
         Run_Trace trace;
         pc::scripted::on_present([&] {
-            const std::string frame = screen_cells();
+            const std::string frame = pc::scripted::screen_cells();
             if (trace.frames.empty() || trace.frames.back() != frame) trace.frames.push_back(frame);
         });
         const std::size_t tones_before = pc::scripted::tones().size();

@@ -9,9 +9,6 @@
 
 namespace {
 
-using pc::scripted::exhausted;
-using pc::scripted::run;
-
 TEST_F(FieldTest, AskedFieldsTakeNoClicks) {
     struct Case {
         const char* spec;

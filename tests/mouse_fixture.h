@@ -16,7 +16,6 @@ using pc::scripted::push_click;
 using pc::scripted::push_key;
 using pc::scripted::push_mouse;
 using pc::scripted::render;
-using pc::scripted::screen_cells;
 
 struct Screen_Cell {
     int Column = 0, Row = 0;   // 1-based; 0 when not found

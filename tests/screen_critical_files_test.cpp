@@ -20,9 +20,7 @@ using pc::FileCall;
 using pc::scripted::char_at;
 using pc::scripted::fail_file_calls;
 using pc::scripted::failed_file_calls;
-using pc::scripted::folder_names;
 using pc::scripted::push_keys;
-using pc::scripted::read_file;
 using pc::scripted::text_at;
 
 class CriticalFilesTest : public ScreenTest {
@@ -100,8 +98,8 @@ TEST_F(CriticalFilesTest, DeviceErrorsAskOrdinaryOnesDoNot) {
             EXPECT_EQ(out, "");
         } else {
             EXPECT_NE(Write_Whole_File("STATE.DAT", New_Data), File_Result::Ok) << "never reported as written";
-            EXPECT_EQ(read_file("STATE.DAT"), "old contents");
-            EXPECT_EQ(folder_names(), std::vector<std::string>{"STATE.DAT"}) << "no temporary file left";
+            EXPECT_EQ(pc::scripted::read_file("STATE.DAT"), "old contents");
+            EXPECT_EQ(pc::scripted::folder_names(), std::vector<std::string>{"STATE.DAT"}) << "no temporary file left";
         }
         EXPECT_EQ(failed_file_calls(c.call), 1);
         if (c.text.empty()) {
@@ -123,8 +121,8 @@ TEST_F(CriticalFilesTest, TryAgainSucceedsTheSecondTime) {
         fail_file_calls(call, EIO, 2);
         push_keys({Key_Enter, Key_Right, Key_Left, Key_Enter});
         EXPECT_EQ(Write_Whole_File("STATE.DAT", New_Data), File_Result::Ok);
-        EXPECT_EQ(read_file("STATE.DAT"), New_Data);
-        EXPECT_EQ(folder_names(), std::vector<std::string>{"STATE.DAT"});
+        EXPECT_EQ(pc::scripted::read_file("STATE.DAT"), New_Data);
+        EXPECT_EQ(pc::scripted::folder_names(), std::vector<std::string>{"STATE.DAT"});
         EXPECT_EQ(failed_file_calls(call), 2);
         EXPECT_EQ(pc::scripted::keys_left(), 0u);
     }
@@ -154,8 +152,8 @@ TEST_F(CriticalFilesTest, ExitToDosEndsWithZero) {
         EXPECT_FALSE(returned);
         EXPECT_EQ(status, 0);
         EXPECT_FALSE(pc::scripted::exhausted()) << "it ended by the choice";
-        EXPECT_EQ(read_file("STATE.DAT"), "old contents");
-        EXPECT_EQ(folder_names(), std::vector<std::string>{"STATE.DAT"});
+        EXPECT_EQ(pc::scripted::read_file("STATE.DAT"), "old contents");
+        EXPECT_EQ(pc::scripted::folder_names(), std::vector<std::string>{"STATE.DAT"});
     }
 }
 
@@ -187,7 +185,7 @@ TEST_F(CriticalFilesTest, WithoutAHandlerTheCallFails) {
     fail_file_calls(FileCall::Write, EIO);
     EXPECT_EQ(Write_Whole_File("STATE.DAT", New_Data), File_Result::Io_Error);
     EXPECT_EQ(Errors(), std::vector<std::string>{});
-    EXPECT_EQ(folder_names(), std::vector<std::string>{"STATE.DAT"});
+    EXPECT_EQ(pc::scripted::folder_names(), std::vector<std::string>{"STATE.DAT"});
 }
 
 // The pop-up during a file call gives the screen back exactly.

@@ -131,14 +131,14 @@ TEST_F(SetupMouseTest, TheWheelOverThePointedItemStepsItsColour) {
         std::vector<int> typed = {Key_Right, Key_Down};
         typed.insert(typed.end(), c.keys.begin(), c.keys.end());
         Edit_Keys(typed);
-        const std::string by_keys = screen_cells();
+        const std::string by_keys = pc::scripted::screen_cells();
         Edit([&] {
             push_key(Key_Right);
             push_key(Key_Down);
             for (std::size_t i = 0; i < std::max<std::size_t>(c.keys.size(), 1); ++i)
                 push_mouse(c.action, c.column, c.row);
         });
-        EXPECT_TRUE(screen_cells() == by_keys) << render();
+        EXPECT_TRUE(pc::scripted::screen_cells() == by_keys) << render();
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(SetupMouseTest, TheWheelPagesHelp) {
             Help_File("HELP.TXT", "Using HUEPATCH");
             return 0;
         });
-        return screen_cells();
+        return pc::scripted::screen_cells();
     };
     const auto wheel = [](std::vector<MouseAction> actions) {
         return [actions] {
