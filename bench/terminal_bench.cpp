@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bench/measure.h"
-#include "harness/probe.h"
-#include "harness/vterm_screen.h"
+#include "harness/probe_screen.h"
+#include "harness/screen_process.h"
 
 namespace {
 
@@ -17,20 +17,19 @@ pty::Options bench_options(const char* path) {
     return o;
 }
 
-// The probe's frame is complete when the emulator shows its last row.
-bool bench_probe_complete(std::string_view output) {
-    VtScreen vt(80, 25);
-    vt.feed(output);
-    return vt.row_text(24).find(probe::kMessage) != std::string::npos &&
-           vt.row_text(probe::kToggleRow - 1).find("toggle") != std::string::npos;
+// Microseconds to the probe's complete first frame on s, started already.
+std::int64_t bench_probe_frame_us(ScreenProcess& s) {
+    return bench::time_to(s.process, [&](std::string_view) {
+        s.feed();
+        return probe::first_screen_shown(s);
+    });
 }
 
 double bench_startup_ms(const char* path, bool probe) {
-    pty::Process p;
-    if (!pty::spawn(p, bench_options(path))) return -1;
-    std::int64_t us = bench::time_to(p, [&](std::string_view out) {
-        return probe ? bench_probe_complete(out) : out.size() >= 4000;
-    });
+    ScreenProcess s(80, 25);
+    if (!pty::spawn(s.process, bench_options(path))) return -1;
+    std::int64_t us = probe ? bench_probe_frame_us(s)
+                            : bench::time_to(s.process, [](std::string_view out) { return out.size() >= 4000; });
     return static_cast<double>(us) / 1000.0;
 }
 
@@ -48,9 +47,10 @@ int main(int argc, char** argv) {
     double probe_ms = bench::median_of(kRuns, [&] { return bench_startup_ms(probe_path, true); });
     double floor_ms = bench::median_of(kRuns, [&] { return bench_startup_ms(floor_path, false); });
 
-    pty::Process p;
+    ScreenProcess probe_screen(80, 25);
+    pty::Process& p = probe_screen.process;
     pty::spawn(p, bench_options(probe_path));
-    bench::time_to(p, bench_probe_complete);
+    bench_probe_frame_us(probe_screen);
     std::string toggle(1, static_cast<char>(probe::kToggleKey));
     std::size_t visible = bench::bytes_after(p, toggle);
     bench::bytes_after(p, toggle);
