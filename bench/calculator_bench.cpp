@@ -22,12 +22,10 @@ constexpr std::string_view kF1 = "\x1bOP", kF2 = "\x1bOQ", kUp = "\x1bOA", kDown
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s ZORBEL [--runs N]\n", argv[0]);
-        return 2;
-    }
-    const std::string zorbel = std::filesystem::absolute(argv[1]).string();
-    const int runs = need::runs_option(argc, argv, 2);
+    need::Arguments arguments;
+    if (!need::parse_arguments(argc, argv, 1, "ZORBEL", arguments)) return 2;
+    const std::string& zorbel = arguments.programs[0];
+    const int runs = arguments.runs;
     const std::string work = need::bench_folder("calculator_bench");
     if (work.empty()) return 1;
 

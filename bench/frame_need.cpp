@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "pc/scripted/run_files.h"
@@ -114,11 +115,15 @@ std::size_t key(Screen_Watch& w, std::string_view key, std::size_t& least) {
     return bytes;
 }
 
-int runs_option(int argc, char** argv, int first) {
-    int runs = 15;
-    for (int i = first; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    return runs;
+bool parse_arguments(int argc, char** argv, std::size_t count, const char* usage, Arguments& into) {
+    if (static_cast<std::size_t>(argc) < count + 1) {
+        std::fprintf(stderr, "usage: %s %s [--runs N]\n", argv[0], usage);
+        return false;
+    }
+    for (std::size_t i = 1; i <= count; ++i) into.programs.push_back(std::filesystem::absolute(argv[i]).string());
+    for (int i = static_cast<int>(count) + 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--runs") into.runs = std::max(1, std::atoi(argv[i + 1]));
+    return true;
 }
 
 void write_default_colours(const std::string& path) {

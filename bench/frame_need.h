@@ -51,8 +51,15 @@ void settle(Screen_Watch& w);
 // (chunk of output) that followed.
 std::size_t key(Screen_Watch& w, std::string_view key, std::size_t& least);
 
-// --runs N among the arguments from first on; 15 without it.
-int runs_option(int argc, char** argv, int first);
+// The command line: the programs' paths made absolute, then --runs N (15
+// without it).
+struct Arguments {
+    std::vector<std::string> programs;
+    int runs = 15;
+};
+// False, with the usage on standard error, when fewer than count programs
+// are named; usage names them.
+bool parse_arguments(int argc, char** argv, std::size_t count, const char* usage, Arguments& into);
 // A fresh folder under TMPDIR holding a small menu (menu.mnu) and the
 // default colours (ZORBEL.VID); empty when it cannot be made.
 std::string bench_folder(const char* name);

@@ -40,13 +40,11 @@ double hue_first_frame_ms(const pty::Options& options, std::initializer_list<std
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s HUEPATCH ZORBEL [--runs N]\n", argv[0]);
-        return 2;
-    }
-    const std::string huepatch = std::filesystem::absolute(argv[1]).string();
-    const std::string zorbel = std::filesystem::absolute(argv[2]).string();
-    const int runs = need::runs_option(argc, argv, 3);
+    need::Arguments arguments;
+    if (!need::parse_arguments(argc, argv, 2, "HUEPATCH ZORBEL", arguments)) return 2;
+    const std::string& huepatch = arguments.programs[0];
+    const std::string& zorbel = arguments.programs[1];
+    const int runs = arguments.runs;
     const std::string work = need::bench_folder("huepatch_bench");
     if (work.empty()) return 1;
     const std::string vid = work + "/ZORBEL.VID";
