@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_need.h"
 #include "bench/measure.h"
 #include "harness/screen_process.h"
 #include "harness/vterm_screen.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr std::string_view kDown = "\x1bOB";
 constexpr std::string_view kUp = "\x1bOA";
-// The default colours, as examples/ZORBEL.VID.
-constexpr char kVideoFile[] = "\x17\x1F\x5F\x00\x10\x20\x30\x40\x50\x60\x70\xF0\x10\x00";
 constexpr int kFrameFloorBytes = 4000;
 
 struct Setup {
@@ -389,7 +388,7 @@ int main(int argc, char** argv) {
     s.work = pc::scripted::make_temp_folder("menu_bench").string();
     if (s.work.empty()) return 1;
     // Present as a script would leave them: the colours file, no history.
-    pc::scripted::write_file(s.work + "/ZORBEL.VID", std::string_view(kVideoFile, sizeof kVideoFile - 1));
+    need::write_default_colours(s.work + "/ZORBEL.VID");
 
     std::printf("zorbel vs dialog --menu with the same items, 80x25 pseudo-terminal, medians of %d runs in turns\n",
                 s.runs);
