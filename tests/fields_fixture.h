@@ -11,13 +11,6 @@
 #include "screen/keyboard.h"
 #include "screen_fixture.h"
 
-// What every field test runs and reads back.
-using pc::scripted::attr_at;
-using pc::scripted::exhausted;
-using pc::scripted::render;
-using pc::scripted::run;
-using pc::scripted::text_at;
-
 class FieldTest : public ScreenTest {
 protected:
     void SetUp() override {
@@ -42,3 +35,10 @@ protected:
         for (int key : keys) pc::scripted::push_key(key);
     }
 };
+
+// What every field test runs and reads back.
+using pc::scripted::attr_at;
+using pc::scripted::exhausted;
+using pc::scripted::render;
+using pc::scripted::run;
+using pc::scripted::text_at;
