@@ -22,12 +22,10 @@ constexpr std::string_view kF1 = "\x1bOP", kF2 = "\x1bOQ", kUp = "\x1bOA", kDown
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s ZORBEL [--runs N]\n", argv[0]);
-        return 2;
-    }
-    const std::string zorbel = std::filesystem::absolute(argv[1]).string();
-    const int runs = need::runs_option(argc, argv, 2);
+    need::Arguments arguments;
+    if (!need::parse_arguments(argc, argv, 1, "ZORBEL", arguments)) return 2;
+    const std::string& zorbel = arguments.programs[0];
+    const int runs = arguments.runs;
     const std::string work = need::bench_folder("calculator_bench");
     if (work.empty()) return 1;
 
@@ -35,14 +33,12 @@ int main(int argc, char** argv) {
     options.argv = {zorbel, "menu.mnu"};
     options.env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "NO_COLOR=", "PATH=/nonexistent"};
     options.cwd = work;
-    pty::Process p;
     need::Screen_Watch w;
-    if (!pty::spawn(p, options) ||
-        !pty::read_until(p, [&] { return need::shows(p, w, "<F2> Calc"); }, 10000)) {
+    if (!need::start(w, options, "<F2> Calc")) {
         std::fprintf(stderr, "zorbel did not show its menu\n");
         return 1;
     }
-    need::settle(p, w);
+    pty::Process& p = w.screen.process;
 
     // F2 to the first complete frame: the picture's last row, its labels
     // and the display's 0.00.
@@ -51,7 +47,7 @@ int main(int argc, char** argv) {
         const std::int64_t start = pty::now_us();
         pty::send(p, kF2);
         const bool shown = pty::read_until(p, [&] {
-            return need::shows(p, w, "Esc - Exit") && need::shows(p, w, "F9876543210") && need::shows(p, w, "0.00 ║");
+            return need::shows(w, "Esc - Exit") && need::shows(w, "F9876543210") && need::shows(w, "0.00 ║");
         }, 5000);
         if (!shown) {
             std::fprintf(stderr, "the calculator did not show\n");
@@ -59,30 +55,30 @@ int main(int argc, char** argv) {
         }
         open_ms.push_back(static_cast<double>(pty::now_us() - start) / 1000.0);
         std::size_t least;
-        if (run + 1 < runs) need::key(p, w, "\x1b", least);
+        if (run + 1 < runs) need::key(w, "\x1b", least);
     }
-    need::settle(p, w);
+    need::settle(w);
 
     need::Figure digit, oper, scroll, move;
     std::size_t least = 0;
     for (int run = 0; run < runs; ++run) {
-        need::key(p, w, "e", least);
+        need::key(w, "e", least);
         // Lines that differ, so that scrolling them changes the window.
         const char digit_key[] = {static_cast<char>('1' + run % 9), '\0'};
-        need::measure(p, w, digit_key, digit);
-        need::measure(p, w, "+", oper);
+        need::measure(w, digit_key, digit);
+        need::measure(w, "+", oper);
     }
     for (int run = 0; run < runs; ++run) {
-        need::measure(p, w, kUp, scroll);
-        need::key(p, w, kDown, least);
-        need::measure(p, w, kF1, move);
-        need::key(p, w, kF2, least);
+        need::measure(w, kUp, scroll);
+        need::key(w, kDown, least);
+        need::measure(w, kF1, move);
+        need::key(w, kF2, least);
     }
     pty::kill(p);
     std::filesystem::remove_all(work);
 
     std::printf("zorbel's calculator, 80x25 pseudo-terminal, medians of %d runs\n", runs);
-    std::printf("  F2 to the calculator's first complete frame: %.2f ms (best %.2f)\n", need::median(open_ms),
+    std::printf("  F2 to the calculator's first complete frame: %.2f ms (best %.2f)\n", bench::median(open_ms),
                 *std::min_element(open_ms.begin(), open_ms.end()));
     need::print("a digit (flash, display):", digit);
     need::print("an operator writing a tape line:", oper);

@@ -1,12 +1,13 @@
 #include "bench/frame_need.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <string>
+
+#include "pc/scripted/run_files.h"
+#include "pc/scripted/temp_folder.h"
 
 namespace need {
 
@@ -52,11 +53,6 @@ std::size_t need_move_bytes(const Pen& pen, int row, int column) {
     return best;
 }
 
-void need_feed(pty::Process& p, Screen_Watch& w) {
-    w.vt.feed(std::string_view(p.output).substr(w.fed));
-    w.fed = p.output.size();
-}
-
 }  // namespace
 
 Cells cells_of(const VtScreen& vt) {
@@ -85,69 +81,73 @@ std::size_t least_bytes(const Cells& before, const Cells& after, Pen& pen) {
     return bytes;
 }
 
-bool shows(pty::Process& p, Screen_Watch& w, std::string_view text) {
-    need_feed(p, w);
+bool shows(Screen_Watch& w, std::string_view text) {
+    w.screen.feed();
     for (int row = 0; row < 25; ++row)
-        if (w.vt.row_text(row).find(text) != std::string::npos) return true;
+        if (w.screen.vt.row_text(row).find(text) != std::string::npos) return true;
     return false;
 }
 
-void settle(pty::Process& p, Screen_Watch& w) {
-    while (pty::read_some(p, 300) > 0) {
-    }
-    need_feed(p, w);
-    w.cells = cells_of(w.vt);
+bool start(Screen_Watch& w, const pty::Options& options, std::string_view text) {
+    if (!pty::spawn(w.screen.process, options) ||
+        !pty::read_until(w.screen.process, [&] { return shows(w, text); }, 10000))
+        return false;
+    settle(w);
+    return true;
 }
 
-std::size_t key(pty::Process& p, Screen_Watch& w, std::string_view key, std::size_t& least) {
+void settle(Screen_Watch& w) {
+    w.screen.read_until_quiet(300);
+    w.cells = cells_of(w.screen.vt);
+}
+
+std::size_t key(Screen_Watch& w, std::string_view key, std::size_t& least) {
+    pty::Process& p = w.screen.process;
     const std::size_t first_chunk = p.chunks.size();
-    const std::size_t bytes = pty::bytes_after(p, key, 300);
+    const std::size_t bytes = bench::bytes_after(p, key, 300);
     least = 0;
     for (std::size_t i = first_chunk; i < p.chunks.size(); ++i) {
-        w.vt.feed(std::string_view(p.output).substr(w.fed, p.chunks[i].end - w.fed));
-        w.fed = p.chunks[i].end;
-        Cells now = cells_of(w.vt);
+        w.screen.feed(p.chunks[i].end);
+        Cells now = cells_of(w.screen.vt);
         least += least_bytes(w.cells, now, w.pen);
         w.cells = std::move(now);
     }
     return bytes;
 }
 
-int runs_option(int argc, char** argv, int first) {
-    int runs = 15;
-    for (int i = first; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    return runs;
+bool parse_arguments(int argc, char** argv, std::size_t count, const char* usage, Arguments& into) {
+    if (static_cast<std::size_t>(argc) < count + 1) {
+        std::fprintf(stderr, "usage: %s %s [--runs N]\n", argv[0], usage);
+        return false;
+    }
+    for (std::size_t i = 1; i <= count; ++i) into.programs.push_back(std::filesystem::absolute(argv[i]).string());
+    for (int i = static_cast<int>(count) + 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--runs") into.runs = std::max(1, std::atoi(argv[i + 1]));
+    return true;
 }
 
 void write_default_colours(const std::string& path) {
     static constexpr char colours[] = "\x17\x1F\x5F\x00\x10\x20\x30\x40\x50\x60\x70\xF0\x10\x00";
-    std::ofstream(path, std::ios::binary).write(colours, sizeof colours - 1);
+    pc::scripted::write_file(path, std::string_view(colours, sizeof colours - 1));
 }
 
 std::string bench_folder(const char* name) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + ".XXXXXX";
-    if (!mkdtemp(folder.data())) return {};
+    const std::string folder = pc::scripted::make_temp_folder(name).string();
+    if (folder.empty()) return {};
     write_default_colours(folder + "/ZORBEL.VID");
-    std::ofstream(folder + "/menu.mnu", std::ios::binary) << "@$MAIN:Blue\r\n1:WordPerfect\r\n2:Lotus 1-2-3\r\n";
+    pc::scripted::write_file(folder + "/menu.mnu", "@$MAIN:Blue\r\n1:WordPerfect\r\n2:Lotus 1-2-3\r\n");
     return folder;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void measure(pty::Process& p, Screen_Watch& w, std::string_view key_bytes, Figure& into) {
+void measure(Screen_Watch& w, std::string_view key_bytes, Figure& into) {
     std::size_t least = 0;
-    const std::size_t sent = key(p, w, key_bytes, least);
+    const std::size_t sent = key(w, key_bytes, least);
     into.sent.push_back(static_cast<double>(sent));
     into.least.push_back(static_cast<double>(least));
 }
 
 void print(const char* what, const Figure& f) {
-    const double s = median(f.sent), l = median(f.least);
+    const double s = bench::median(f.sent), l = bench::median(f.least);
     std::printf("  %-34s %6.0f bytes, least %6.0f, ratio %.2f (goal <= 1.5)\n", what, s, l, s / l);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/measure.h"
+#include "harness/screen_process.h"
 #include "harness/vterm_screen.h"
 
 namespace need {
@@ -27,10 +28,9 @@ struct Pen {
     VtCell style;
 };
 
-// An 80x25 emulator fed from a program's output, with the cells it showed.
+// A program on an 80x25 pseudo-terminal, with the cells it showed.
 struct Screen_Watch {
-    VtScreen vt{80, 25};
-    std::size_t fed = 0;
+    ScreenProcess screen{80, 25};
     Cells cells;
     Pen pen;
 };
@@ -39,19 +39,27 @@ Cells cells_of(const VtScreen& vt);
 // The least bytes that take the terminal from before to after.
 std::size_t least_bytes(const Cells& before, const Cells& after, Pen& pen);
 // Feeds what came and tells whether any row shows text.
-bool shows(pty::Process& p, Screen_Watch& w, std::string_view text);
+bool shows(Screen_Watch& w, std::string_view text);
+// Starts the program and waits until it shows text, then settles; false
+// when it never did.
+bool start(Screen_Watch& w, const pty::Options& options, std::string_view text);
 // Reads until the program has been quiet for 300 ms; the cells are then the
 // starting point of the next key.
-void settle(pty::Process& p, Screen_Watch& w);
+void settle(Screen_Watch& w);
 // Sends the key and reads until the program has been quiet for 300 ms;
 // returns the bytes sent and, through least, the least need of every frame
 // (chunk of output) that followed.
-std::size_t key(pty::Process& p, Screen_Watch& w, std::string_view key, std::size_t& least);
+std::size_t key(Screen_Watch& w, std::string_view key, std::size_t& least);
 
-double median(std::vector<double> v);
-
-// --runs N among the arguments from first on; 15 without it.
-int runs_option(int argc, char** argv, int first);
+// The command line: the programs' paths made absolute, then --runs N (15
+// without it).
+struct Arguments {
+    std::vector<std::string> programs;
+    int runs = 15;
+};
+// False, with the usage on standard error, when fewer than count programs
+// are named; usage names them.
+bool parse_arguments(int argc, char** argv, std::size_t count, const char* usage, Arguments& into);
 // A fresh folder under TMPDIR holding a small menu (menu.mnu) and the
 // default colours (ZORBEL.VID); empty when it cannot be made.
 std::string bench_folder(const char* name);
@@ -62,7 +70,7 @@ struct Figure {
     std::vector<double> sent, least;
 };
 // One key measured into the figure.
-void measure(pty::Process& p, Screen_Watch& w, std::string_view key, Figure& into);
+void measure(Screen_Watch& w, std::string_view key, Figure& into);
 void print(const char* what, const Figure& f);
 
 }  // namespace need

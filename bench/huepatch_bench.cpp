@@ -26,11 +26,11 @@ pty::Options hue_options(const std::string& program, const std::string& argument
 // Milliseconds from the start to the frame that shows every text; -1 when
 // it never came.
 double hue_first_frame_ms(const pty::Options& options, std::initializer_list<std::string_view> texts) {
-    pty::Process p;
     need::Screen_Watch w;
+    pty::Process& p = w.screen.process;
     if (!pty::spawn(p, options)) return -1;
     const bool shown = pty::read_until(p, [&] {
-        return std::all_of(texts.begin(), texts.end(), [&](std::string_view t) { return need::shows(p, w, t); });
+        return std::all_of(texts.begin(), texts.end(), [&](std::string_view t) { return need::shows(w, t); });
     }, 10000);
     const double ms = static_cast<double>(pty::now_us() - p.start_us) / 1000.0;
     pty::kill(p);
@@ -40,13 +40,11 @@ double hue_first_frame_ms(const pty::Options& options, std::initializer_list<std
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s HUEPATCH ZORBEL [--runs N]\n", argv[0]);
-        return 2;
-    }
-    const std::string huepatch = std::filesystem::absolute(argv[1]).string();
-    const std::string zorbel = std::filesystem::absolute(argv[2]).string();
-    const int runs = need::runs_option(argc, argv, 3);
+    need::Arguments arguments;
+    if (!need::parse_arguments(argc, argv, 2, "HUEPATCH ZORBEL", arguments)) return 2;
+    const std::string& huepatch = arguments.programs[0];
+    const std::string& zorbel = arguments.programs[1];
+    const int runs = arguments.runs;
     const std::string work = need::bench_folder("huepatch_bench");
     if (work.empty()) return 1;
     const std::string vid = work + "/ZORBEL.VID";
@@ -65,20 +63,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    pty::Process p;
     need::Screen_Watch w;
-    if (!pty::spawn(p, hue) || !pty::read_until(p, [&] { return need::shows(p, w, "<F1>   - HELP"); }, 10000)) {
+    if (!need::start(w, hue, "<F1>   - HELP")) {
         std::fprintf(stderr, "huepatch did not show its screen\n");
         return 1;
     }
-    need::settle(p, w);
     need::Figure plus;
-    for (int run = 0; run < runs; ++run) need::measure(p, w, "+", plus);
-    pty::kill(p);
+    for (int run = 0; run < runs; ++run) need::measure(w, "+", plus);
+    pty::kill(w.screen.process);
     std::filesystem::remove_all(work);
 
     std::printf("huepatch, 80x25 pseudo-terminal, medians of %d runs\n", runs);
-    const double hue_first = need::median(hue_ms), menu_first = need::median(menu_ms);
+    const double hue_first = bench::median(hue_ms), menu_first = bench::median(menu_ms);
     std::printf("  start to the first complete frame: %.2f ms, zorbel's %.2f ms, ratio %.2f\n", hue_first,
                 menu_first, hue_first / menu_first);
     need::print("\"+\" (value, stars, marker, sample):", plus);

@@ -5,10 +5,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "harness/pty_process.h"
 
-namespace pty {
+namespace bench {
+
+using pty::Process;
 
 // Start-up: microseconds from spawn to the chunk of output after which
 // complete(output) first holds; -1 when it never did within timeout_ms.
@@ -28,7 +31,9 @@ struct Idle {
 };
 Idle idle_for(Process& p, int seconds);
 
+// The middle value (the upper of the two middle ones); 0 when there is none.
+double median(std::vector<double> values);
 // The median of runs of a measurement.
 double median_of(int runs, const std::function<double()>& measure);
 
-}  // namespace pty
+}  // namespace bench

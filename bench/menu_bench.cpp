@@ -14,19 +14,20 @@
 #include <cstdio>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/frame_need.h"
 #include "bench/measure.h"
+#include "harness/screen_process.h"
 #include "harness/vterm_screen.h"
+#include "pc/scripted/run_files.h"
+#include "pc/scripted/temp_folder.h"
 
 namespace {
 
 constexpr std::string_view kDown = "\x1bOB";
 constexpr std::string_view kUp = "\x1bOA";
-// The default colours, as examples/ZORBEL.VID.
-constexpr char kVideoFile[] = "\x17\x1F\x5F\x00\x10\x20\x30\x40\x50\x60\x70\xF0\x10\x00";
 constexpr int kFrameFloorBytes = 4000;
 
 struct Setup {
@@ -48,15 +49,6 @@ struct Target {
 };
 
 double bench_ms(std::int64_t us) { return static_cast<double>(us) / 1000.0; }
-
-double bench_median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-void bench_write(const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string bench_find_on_path(const char* name) {
     const char* path = std::getenv("PATH");
@@ -90,44 +82,34 @@ bool bench_on_screen(const VtScreen& vt, std::string_view text, int columns = 80
     return false;
 }
 
-// Feeds a terminal emulator of the target's size only what arrived since
-// the last call.
-class FrameWatch {
-public:
-    explicit FrameWatch(const Target& target)
-        : markers_(target.markers), columns_(target.watch_columns ? target.watch_columns : target.options.columns),
-          rows_(target.watch_rows ? target.watch_rows : target.options.rows), vt_(columns_, rows_) {}
-    bool operator()(std::string_view output) {
-        if (markers_.empty()) return output.size() >= kFrameFloorBytes;
-        vt_.feed(output.substr(fed_));
-        fed_ = output.size();
-        return std::all_of(markers_.begin(), markers_.end(),
-                           [&](const std::string& m) { return bench_on_screen(vt_, m, columns_, rows_); });
-    }
-    const VtScreen& screen() const { return vt_; }
+int bench_watch_columns(const Target& t) { return t.watch_columns ? t.watch_columns : t.options.columns; }
+int bench_watch_rows(const Target& t) { return t.watch_rows ? t.watch_rows : t.options.rows; }
 
-private:
-    const std::vector<std::string>& markers_;
-    int columns_, rows_;
-    VtScreen vt_;
-    std::size_t fed_ = 0;
-};
+// The target's program, watched on an emulator of the target's watch size.
+ScreenProcess bench_screen(const Target& t) { return ScreenProcess(bench_watch_columns(t), bench_watch_rows(t)); }
 
-void bench_settle(pty::Process& p, int quiet_ms = 150) {
-    while (pty::read_some(p, quiet_ms) > 0) {
-    }
+// Microseconds from the start to the first complete frame of the target
+// started on s; -1 when none came. The emulator is fed only what arrived
+// since the last look.
+std::int64_t bench_first_frame_us(const Target& t, ScreenProcess& s) {
+    return bench::time_to(s.process, [&](std::string_view output) {
+        if (t.markers.empty()) return output.size() >= kFrameFloorBytes;
+        s.feed();
+        return std::all_of(t.markers.begin(), t.markers.end(), [&](const std::string& m) {
+            return bench_on_screen(s.vt, m, bench_watch_columns(t), bench_watch_rows(t));
+        });
+    });
 }
 
 // The last of the items prefix1..prefixN that the settled first frame shows:
 // it joins the hint row as the marker of a complete frame.
 bool bench_calibrate(Target& t, const std::string& prefix, int count) {
-    pty::Process p;
-    if (!pty::spawn(p, t.options)) return false;
-    FrameWatch watch(t);
-    if (pty::time_to(p, std::ref(watch)) < 0) return false;
-    bench_settle(p, 300);
+    ScreenProcess s = bench_screen(t);
+    if (!pty::spawn(s.process, t.options)) return false;
+    if (bench_first_frame_us(t, s) < 0) return false;
+    s.read_until_quiet(300);
     VtScreen vt(80, 25);
-    vt.feed(p.output);
+    vt.feed(s.process.output);
     for (int n = count; n >= 1; --n) {
         std::string item = prefix + std::to_string(n);
         if (bench_on_screen(vt, item)) {
@@ -149,18 +131,17 @@ std::vector<Startup> bench_startups(const std::vector<Target>& targets, int runs
     std::vector<Startup> result(targets.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t i = 0; i < targets.size(); ++i) {
-            pty::Process p;
-            if (!pty::spawn(p, targets[i].options)) continue;
-            FrameWatch watch(targets[i]);
-            std::int64_t us = pty::time_to(p, std::ref(watch));
+            ScreenProcess s = bench_screen(targets[i]);
+            if (!pty::spawn(s.process, targets[i].options)) continue;
+            std::int64_t us = bench_first_frame_us(targets[i], s);
             if (us < 0) {
                 std::fprintf(stderr, "%s: no complete frame\n", targets[i].name.c_str());
                 continue;
             }
             result[i].ms.push_back(bench_ms(us));
-            bench_settle(p);
+            s.read_until_quiet(150);
             pty::Usage usage;
-            if (pty::sample(p.pid, usage)) result[i].peak_kb = std::max(result[i].peak_kb, usage.vm_hwm_kb);
+            if (pty::sample(s.process.pid, usage)) result[i].peak_kb = std::max(result[i].peak_kb, usage.vm_hwm_kb);
         }
     }
     return result;
@@ -186,7 +167,7 @@ std::vector<Target> bench_menu_targets(const Setup& s, int count) {
         argv.insert(argv.end(), {std::to_string(i), text});
     }
     std::string path = s.work + "/menu" + std::to_string(count) + ".mnu";
-    bench_write(path, bench_menu_file(lines));
+    pc::scripted::write_file(path, bench_menu_file(lines));
     return {bench_zorbel(s, path), {"dialog", bench_options(s, argv), {"<Cancel>"}}};
 }
 
@@ -197,7 +178,7 @@ void bench_startup_figures(const Setup& s) {
             if (!bench_calibrate(t, "Job number ", count)) return;
         targets.push_back({"floor", bench_options(s, {s.floor}), {}});
         std::vector<Startup> r = bench_startups(targets, s.runs);
-        double z = bench_median(r[0].ms), d = bench_median(r[1].ms), f = bench_median(r[2].ms);
+        double z = bench::median(r[0].ms), d = bench::median(r[1].ms), f = bench::median(r[2].ms);
         std::printf("  start-up, %d lines: zorbel %.2f ms (best %.2f), dialog %.2f ms, floor %.2f ms;\n"
                     "    zorbel/dialog %.2f (goal <= 0.5), zorbel/floor %.2f (goal <= 1.3), dialog/floor %.2f\n",
                     count, z, *std::min_element(r[0].ms.begin(), r[0].ms.end()), d, f, z / d, z / f, d / f);
@@ -211,18 +192,17 @@ void bench_startup_figures(const Setup& s) {
 // Bytes per Down key walking a 4-line list down and up; the median, so that
 // a clock update landing in one key's count does not move it.
 double bench_bytes_per_down(const Target& t) {
-    pty::Process p;
-    if (!pty::spawn(p, t.options)) return -1;
-    FrameWatch watch(t);
-    if (pty::time_to(p, std::ref(watch)) < 0) return -1;
-    bench_settle(p, 300);
+    ScreenProcess s = bench_screen(t);
+    if (!pty::spawn(s.process, t.options)) return -1;
+    if (bench_first_frame_us(t, s) < 0) return -1;
+    s.read_until_quiet(300);
     std::vector<double> down;
     for (int i = 0; i < 12; ++i) {
         bool is_down = (i / 3) % 2 == 0;
-        std::size_t n = pty::bytes_after(p, is_down ? kDown : kUp, 150);
+        std::size_t n = bench::bytes_after(s.process, is_down ? kDown : kUp, 150);
         if (is_down) down.push_back(static_cast<double>(n));
     }
-    return bench_median(down);
+    return bench::median(down);
 }
 
 void bench_key_figures(const Setup& s) {
@@ -237,12 +217,11 @@ void bench_key_figures(const Setup& s) {
 
 // Bytes of the whole first frame, once it settled.
 std::size_t bench_first_frame_bytes(const Target& t) {
-    pty::Process p;
-    if (!pty::spawn(p, t.options)) return 0;
-    FrameWatch watch(t);
-    if (pty::time_to(p, std::ref(watch)) < 0) return 0;
-    bench_settle(p, 300);
-    return p.output.size();
+    ScreenProcess s = bench_screen(t);
+    if (!pty::spawn(s.process, t.options)) return 0;
+    if (bench_first_frame_us(t, s) < 0) return 0;
+    s.read_until_quiet(300);
+    return s.process.output.size();
 }
 
 // The same menu on 80x25 and centred on 200x60, in turns.
@@ -258,7 +237,7 @@ void bench_place_figures(const Setup& s) {
     targets[1].options.columns = 200;
     targets[1].options.rows = 60;
     std::vector<Startup> r = bench_startups(targets, s.runs);
-    const double small = bench_median(r[0].ms), large = bench_median(r[1].ms);
+    const double small = bench::median(r[0].ms), large = bench::median(r[1].ms);
     std::printf("  centred in 200x60 vs 80x25: first frame %.2f ms vs %.2f ms (ratio %.2f), %zu bytes vs %zu;\n"
                 "    bytes per Down key %.0f vs %.0f\n",
                 large, small, large / small, bench_first_frame_bytes(targets[1]), bench_first_frame_bytes(targets[0]),
@@ -289,7 +268,7 @@ struct IdleFigures {
 // that changed nothing on the screen.
 IdleFigures bench_idle(pty::Process& p) {
     std::size_t first_chunk = p.chunks.size();
-    pty::Idle idle = pty::idle_for(p, 60);
+    bench::Idle idle = bench::idle_for(p, 60);
     VtScreen vt(80, 25);
     std::size_t fed = first_chunk ? p.chunks[first_chunk - 1].end : 0;
     vt.feed(std::string_view(p.output).substr(0, fed));
@@ -321,7 +300,7 @@ void bench_idle_figures(const Setup& s) {
     pty::kill(dialog);
 
     std::string menu = s.work + "/jobs.mnu";
-    bench_write(menu, "@$Main:Blue\r\n1:First job\r\n2:Second job\r\nSub1:More jobs\r\n@$Sub1:Red\r\n3:Third job\r\n");
+    pc::scripted::write_file(menu, "@$Main:Blue\r\n1:First job\r\n2:Second job\r\nSub1:More jobs\r\n@$Sub1:Red\r\n3:Third job\r\n");
     pty::Process p;
     pty::spawn(p, bench_zorbel(s, menu).options);
     pty::read_until(p, [] { return false; }, 2000);
@@ -360,10 +339,10 @@ void bench_large_figures(const Setup& s) {
     std::vector<double> ms;
     for (int kb : {256, 512, 1024}) {
         std::string path = s.work + "/big" + std::to_string(kb) + ".mnu";
-        bench_write(path, bench_large_file(kb));
+        pc::scripted::write_file(path, bench_large_file(kb));
         std::vector<Target> targets = {bench_zorbel(s, path)};
         if (!bench_calibrate(targets[0], "Job line number ", 20)) return;
-        ms.push_back(bench_median(bench_startups(targets, s.runs)[0].ms));
+        ms.push_back(bench::median(bench_startups(targets, s.runs)[0].ms));
         std::printf("  menu file of %d KB: first frame in %.2f ms%s\n", kb, ms.back(),
                     kb == 1024 ? " (goal <= 100 ms)" : "");
     }
@@ -374,12 +353,12 @@ void bench_large_figures(const Setup& s) {
     std::string path = s.work + "/short.mnu";
     std::string file = "@$MAIN:Blue\n";
     for (int i = 0; i < 2097141; ++i) file += ":\n";
-    bench_write(path, file);
+    pc::scripted::write_file(path, file);
     std::vector<Target> targets = {bench_zorbel(s, path)};
     targets[0].markers.push_back("MAIN");
     const Startup shortest = bench_startups(targets, std::min(s.runs, 5))[0];
     std::printf("  4 MB of short lines (2,097,141): first frame in %.0f ms (goal < 500), peak %.1f MB (goal <= 48)\n",
-                bench_median(shortest.ms), static_cast<double>(shortest.peak_kb) / 1024.0);
+                bench::median(shortest.ms), static_cast<double>(shortest.peak_kb) / 1024.0);
 }
 
 }  // namespace
@@ -406,11 +385,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dialog not found (tools/install-deps installs it)\n");
         return 1;
     }
-    char work[] = "/tmp/menu_bench.XXXXXX";
-    if (!mkdtemp(work)) return 1;
-    s.work = work;
+    s.work = pc::scripted::make_temp_folder("menu_bench").string();
+    if (s.work.empty()) return 1;
     // Present as a script would leave them: the colours file, no history.
-    bench_write(s.work + "/ZORBEL.VID", std::string_view(kVideoFile, sizeof kVideoFile - 1));
+    need::write_default_colours(s.work + "/ZORBEL.VID");
 
     std::printf("zorbel vs dialog --menu with the same items, 80x25 pseudo-terminal, medians of %d runs in turns\n",
                 s.runs);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bench/measure.h"
-#include "harness/vterm_screen.h"
-#include "tests/terminal/probe.h"
+#include "harness/probe_screen.h"
+#include "harness/screen_process.h"
 
 namespace {
 
@@ -17,20 +17,19 @@ pty::Options bench_options(const char* path) {
     return o;
 }
 
-// The probe's frame is complete when the emulator shows its last row.
-bool bench_probe_complete(std::string_view output) {
-    VtScreen vt(80, 25);
-    vt.feed(output);
-    return vt.row_text(24).find(probe::kMessage) != std::string::npos &&
-           vt.row_text(probe::kToggleRow - 1).find("toggle") != std::string::npos;
+// Microseconds to the probe's complete first frame on s, started already.
+std::int64_t bench_probe_frame_us(ScreenProcess& s) {
+    return bench::time_to(s.process, [&](std::string_view) {
+        s.feed();
+        return probe::first_screen_shown(s);
+    });
 }
 
 double bench_startup_ms(const char* path, bool probe) {
-    pty::Process p;
-    if (!pty::spawn(p, bench_options(path))) return -1;
-    std::int64_t us = pty::time_to(p, [&](std::string_view out) {
-        return probe ? bench_probe_complete(out) : out.size() >= 4000;
-    });
+    ScreenProcess s(80, 25);
+    if (!pty::spawn(s.process, bench_options(path))) return -1;
+    std::int64_t us = probe ? bench_probe_frame_us(s)
+                            : bench::time_to(s.process, [](std::string_view out) { return out.size() >= 4000; });
     return static_cast<double>(us) / 1000.0;
 }
 
@@ -45,24 +44,25 @@ int main(int argc, char** argv) {
     const char* floor_path = argv[2];
     constexpr int kRuns = 21;
 
-    double probe_ms = pty::median_of(kRuns, [&] { return bench_startup_ms(probe_path, true); });
-    double floor_ms = pty::median_of(kRuns, [&] { return bench_startup_ms(floor_path, false); });
+    double probe_ms = bench::median_of(kRuns, [&] { return bench_startup_ms(probe_path, true); });
+    double floor_ms = bench::median_of(kRuns, [&] { return bench_startup_ms(floor_path, false); });
 
-    pty::Process p;
+    ScreenProcess probe_screen(80, 25);
+    pty::Process& p = probe_screen.process;
     pty::spawn(p, bench_options(probe_path));
-    pty::time_to(p, bench_probe_complete);
+    bench_probe_frame_us(probe_screen);
     std::string toggle(1, static_cast<char>(probe::kToggleKey));
-    std::size_t visible = pty::bytes_after(p, toggle);
-    pty::bytes_after(p, toggle);
+    std::size_t visible = bench::bytes_after(p, toggle);
+    bench::bytes_after(p, toggle);
     // Hidden, as a menu has it: no move back to the cursor.
-    pty::bytes_after(p, std::string(1, static_cast<char>(probe::kCursorKey)));
-    std::size_t on = pty::bytes_after(p, toggle), off = pty::bytes_after(p, toggle);
-    pty::Idle idle = pty::idle_for(p, 10);
+    bench::bytes_after(p, std::string(1, static_cast<char>(probe::kCursorKey)));
+    std::size_t on = bench::bytes_after(p, toggle), off = bench::bytes_after(p, toggle);
+    bench::Idle idle = bench::idle_for(p, 10);
 
     pty::Process f;
     pty::spawn(f, bench_options(floor_path));
-    pty::time_to(f, [](std::string_view out) { return out.size() >= 4000; });
-    pty::Idle floor_idle = pty::idle_for(f, 10);
+    bench::time_to(f, [](std::string_view out) { return out.size() >= 4000; });
+    bench::Idle floor_idle = bench::idle_for(f, 10);
 
     std::printf("terminal backend (terminal_probe) vs floor (one 4000-byte frame, then pause)\n");
     std::printf("  start-up to complete first frame: %.2f ms vs %.2f ms, ratio %.2f (goal <= 1.3)\n",

@@ -14,6 +14,7 @@
 
 #include "calculator/calculator.h"
 #include "fuzz_support.h"
+#include "pc/scripted/screen_cells.h"
 #include "printer/printer.h"
 #include "screen/colours.h"
 #include "screen/generation.h"
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Put_Text(column, row, static_cast<std::uint8_t>(row * 3 + column),
                      std::string(1, static_cast<char>('a' + (column + row) % 26)));
     Set_Cursor(1 + flags % 80, 1 + flags % 25);
-    const std::string before = Fuzz_Screen();
+    const std::string before = pc::scripted::screen_cells();
     const int column = Cursor_Column();
     const int row = Cursor_Row();
 
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pc::scripted::exhausted()) std::fprintf(stderr, "%s", pc::scripted::render().c_str());
     FUZZ_CHECK(!pc::scripted::exhausted(), "Esc closes the calculator from anywhere");
     FUZZ_CHECK(Numeric_Mode == 1, "the calculator closes in numeric mode");
-    FUZZ_CHECK(Fuzz_Screen() == before, "the screen is given back");
+    FUZZ_CHECK(pc::scripted::screen_cells() == before, "the screen is given back");
     FUZZ_CHECK(Cursor_Column() == column && Cursor_Row() == row, "the cursor is given back");
     FUZZ_CHECK(!pc::scripted::printer_is_open(), "no print job is left open");
     return 0;

@@ -1,21 +1,16 @@
 // What the fuzz targets share: a property check that aborts, a reader over
-// the input's bytes, key streams for the scripted PC and the run folder.
+// the input's bytes and key streams for the scripted PC. The run folder's
+// files are pc/scripted/run_files.h's.
 #pragma once
-
-#include <dirent.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <set>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "pc/scripted/run_files.h"
 #include "pc/scripted/scripted.h"
 #include "screen/keyboard.h"
 
@@ -102,36 +97,3 @@ inline std::size_t Fuzz_Keys_Taken(const std::vector<Fuzz_Key>& keys) {
     return keys.size() - pc::scripted::keys_left();
 }
 
-inline void Fuzz_Write_File(const std::string& name, std::string_view bytes) {
-    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::optional<std::string> Fuzz_Read_File(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The names in the current folder.
-inline std::set<std::string> Fuzz_Folder_Names() {
-    std::set<std::string> names;
-    if (DIR* dir = ::opendir(".")) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        ::closedir(dir);
-    }
-    return names;
-}
-
-// Every cell of the screen, characters and attributes.
-inline std::string Fuzz_Screen() {
-    std::string cells;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
-            cells += static_cast<char>(pc::scripted::char_at(column, row));
-            cells += static_cast<char>(pc::scripted::attr_at(column, row));
-        }
-    return cells;
-}

@@ -7,8 +7,11 @@
 // a video file that changed is the 14 bytes of one; the help file is only
 // read; no other file is left in the folder.
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "setup/help_file.h"
@@ -32,23 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pc::scripted::start({.mode = flags & 1 ? 7 : 3});
     // An installed help file must not stand in for the generated one.
     Help_Data_Folder = "/nonexistent/zorbel";
-    if (has_video) Fuzz_Write_File(Huepatch_Video, video);
-    if (has_help) Fuzz_Write_File(Huepatch_Help, help);
+    if (has_video) pc::scripted::write_file(Huepatch_Video, video);
+    if (has_help) pc::scripted::write_file(Huepatch_Help, help);
     Fuzz_Push_Keys(input.rest);
 
-    const char* const argv[] = {"huepatch", Huepatch_Video.c_str()};
-    const int status = pc::scripted::run([&] { return Huepatch_Main(2, argv); });
+    const int status = pc::scripted::run_main(Huepatch_Main, "huepatch", {Huepatch_Video});
     FUZZ_CHECK(status == 0, "the video setup program ends with status 0");
 
-    const std::optional<std::string> after = Fuzz_Read_File(Huepatch_Video);
+    const std::optional<std::string> after = pc::scripted::read_file(Huepatch_Video);
     const std::optional<std::string> before = has_video ? std::optional<std::string>(video) : std::nullopt;
     if (pc::scripted::exhausted()) FUZZ_CHECK(after == before, "a run out of keys writes nothing");
     if (after != before) FUZZ_CHECK(after && after->size() == 14, "a written video file is 14 bytes");
-    if (has_help) FUZZ_CHECK(Fuzz_Read_File(Huepatch_Help) == std::string(help), "the help file is only read");
+    if (has_help) FUZZ_CHECK(pc::scripted::read_file(Huepatch_Help) == std::string(help), "the help file is only read");
 
     std::set<std::string> expected;
     if (after) expected.insert(Huepatch_Video);
     if (has_help) expected.insert(Huepatch_Help);
-    FUZZ_CHECK(Fuzz_Folder_Names() == expected, "no other file is left in the folder");
+    FUZZ_CHECK(pc::scripted::folder_names() == std::vector<std::string>(expected.begin(), expected.end()),
+               "no other file is left in the folder");
     return 0;
 }

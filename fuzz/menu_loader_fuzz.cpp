@@ -85,7 +85,7 @@ void loader_check_sections(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     pc::scripted::start();
-    Fuzz_Write_File("menu.mnu", file);
+    pc::scripted::write_file("menu.mnu", file);
     std::string text;
     FUZZ_CHECK(Read_Text_File("menu.mnu", text, Loader_File_Cap) == File_Result::Ok, "the menu file reads");
     loader_check_decoding(file, text);

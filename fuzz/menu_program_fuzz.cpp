@@ -10,6 +10,8 @@
 // than the levels walked, and a new start on it with one Enter makes the
 // same choice and writes the same file.
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +26,7 @@ const std::string Program_Menu = "menu.mnu";
 const std::string Program_History(History_File_Name);
 const std::string Program_Video = "ZORBEL.VID";
 
-int program_run() {
-    const char* const argv[] = {"zorbel", Program_Menu.c_str()};
-    return pc::scripted::run([&] { return Zorbel_Main(2, argv); });
-}
+int program_run() { return pc::scripted::run_main(Zorbel_Main, "zorbel", {Program_Menu}); }
 
 // Levels of a saved path: its nonzero entries from the deepest down.
 int program_path_levels(std::string_view bytes) {
@@ -68,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view key_bytes = input.rest;
 
     pc::scripted::start();
-    Fuzz_Write_File(Program_Menu, menu);
-    if (!history.empty()) Fuzz_Write_File(Program_History, history);
-    if (!video.empty()) Fuzz_Write_File(Program_Video, video);
+    pc::scripted::write_file(Program_Menu, menu);
+    if (!history.empty()) pc::scripted::write_file(Program_History, history);
+    if (!video.empty()) pc::scripted::write_file(Program_Video, video);
     const std::vector<Fuzz_Key> keys = Fuzz_Push_Keys(key_bytes);
 
     const int status = program_run();
@@ -83,11 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::set<std::string> expected = {Program_Menu};
     if (!video.empty()) expected.insert(Program_Video);
-    const std::optional<std::string> saved = Fuzz_Read_File(Program_History);
+    const std::optional<std::string> saved = pc::scripted::read_file(Program_History);
     if (saved) expected.insert(Program_History);
-    FUZZ_CHECK(Fuzz_Folder_Names() == expected, "no other file is left in the folder");
-    FUZZ_CHECK(Fuzz_Read_File(Program_Menu) == std::string(menu), "the menu file is only read");
-    if (!video.empty()) FUZZ_CHECK(Fuzz_Read_File(Program_Video) == std::string(video), "the video file is only read");
+    FUZZ_CHECK(pc::scripted::folder_names() == std::vector<std::string>(expected.begin(), expected.end()),
+               "no other file is left in the folder");
+    FUZZ_CHECK(pc::scripted::read_file(Program_Menu) == std::string(menu), "the menu file is only read");
+    if (!video.empty()) FUZZ_CHECK(pc::scripted::read_file(Program_Video) == std::string(video), "the video file is only read");
 
     // A file this run wrote: a new history, or a changed one.
     const bool written = saved && (history.empty() || *saved != history);
@@ -103,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int again = program_run();
     FUZZ_CHECK(!pc::scripted::exhausted(), "the saved path leads to the chosen line");
     FUZZ_CHECK(again == status, "Enter after the replay repeats the choice");
-    FUZZ_CHECK(Fuzz_Read_File(Program_History) == saved, "the repeated choice saves the same path");
+    FUZZ_CHECK(pc::scripted::read_file(Program_History) == saved, "the repeated choice saves the same path");
     return 0;
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-using pc::MouseAction;
-using pc::scripted::push_click;
-using pc::scripted::push_key;
-using pc::scripted::push_mouse;
-using pc::scripted::render;
-
 class CalculatorDateMouseTest : public CalculatorTest {
 protected:
     // January 1994: 31 days, and the first is a Saturday.

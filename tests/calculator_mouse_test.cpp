@@ -15,12 +15,7 @@
 
 namespace {
 
-using pc::MouseAction;
 using pc::scripted::char_at;
-using pc::scripted::push_click;
-using pc::scripted::push_key;
-using pc::scripted::push_mouse;
-using pc::scripted::render;
 
 using Key_List = std::vector<std::int16_t>;
 
@@ -86,7 +81,7 @@ protected:
         SetUp();
         Run_Trace trace;
         pc::scripted::on_present([&] {
-            const std::string frame = Whole_Screen();
+            const std::string frame = pc::scripted::screen_cells();
             if (trace.frames.empty() || trace.frames.back() != frame) trace.frames.push_back(frame);
         });
         const std::size_t tones_before = pc::scripted::tones().size();

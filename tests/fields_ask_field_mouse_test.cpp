@@ -5,15 +5,9 @@
 
 #include "fields/field_entry.h"
 #include "fields_fixture.h"
+#include "mouse_fixture.h"
 
 namespace {
-
-using pc::MouseAction;
-using pc::scripted::exhausted;
-using pc::scripted::push_click;
-using pc::scripted::push_mouse;
-using pc::scripted::render;
-using pc::scripted::run;
 
 TEST_F(FieldTest, AskedFieldsTakeNoClicks) {
     struct Case {

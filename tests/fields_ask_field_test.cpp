@@ -12,14 +12,9 @@
 
 namespace {
 
-using pc::scripted::attr_at;
 using pc::scripted::char_at;
-using pc::scripted::exhausted;
 using pc::scripted::now_us;
 using pc::scripted::push_text;
-using pc::scripted::render;
-using pc::scripted::run;
-using pc::scripted::text_at;
 
 constexpr int Column = 5;
 constexpr int Row = 12;

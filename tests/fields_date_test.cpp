@@ -13,12 +13,7 @@
 
 namespace {
 
-using pc::scripted::attr_at;
-using pc::scripted::exhausted;
 using pc::scripted::push_text;
-using pc::scripted::render;
-using pc::scripted::run;
-using pc::scripted::text_at;
 
 constexpr int Column = 20;
 constexpr int Row = 7;

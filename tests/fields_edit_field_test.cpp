@@ -10,12 +10,6 @@
 
 namespace {
 
-using pc::scripted::attr_at;
-using pc::scripted::exhausted;
-using pc::scripted::render;
-using pc::scripted::run;
-using pc::scripted::text_at;
-
 constexpr int Column = 10;
 constexpr int Row = 5;
 

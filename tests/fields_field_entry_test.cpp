@@ -13,12 +13,6 @@
 
 namespace {
 
-using pc::scripted::attr_at;
-using pc::scripted::exhausted;
-using pc::scripted::render;
-using pc::scripted::run;
-using pc::scripted::text_at;
-
 // The menu program's library: every type known.
 class FieldSpecTest : public FieldTest {};
 

@@ -35,3 +35,10 @@ protected:
         for (int key : keys) pc::scripted::push_key(key);
     }
 };
+
+// What every field test runs and reads back.
+using pc::scripted::attr_at;
+using pc::scripted::exhausted;
+using pc::scripted::render;
+using pc::scripted::run;
+using pc::scripted::text_at;

@@ -13,9 +13,6 @@
 
 namespace {
 
-using pc::scripted::exhausted;
-using pc::scripted::run;
-
 // A number from 0 to n - 1.
 int Below(std::mt19937& random, std::size_t n) { return static_cast<int>(random() % n); }
 

@@ -8,12 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
-#include "tests/temp_folder.h"
+#include "pc/scripted/run_files.h"
+#include "pc/scripted/temp_folder.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ protected:
         ASSERT_TRUE(fs::exists(zorbel)) << zorbel << " is not built";
         ASSERT_FALSE(Shell("command -v tmux").empty())
             << "tmux is not installed (tools/install-deps installs it)";
-        work = Make_Temp_Folder("zorbel-loop");
+        work = pc::scripted::make_temp_folder("zorbel-loop");
         ASSERT_FALSE(work.empty()) << "no temporary folder";
         const fs::path examples = fs::path(ZORBEL_SOURCE_DIR) / "examples";
         fs::create_directory(work / "installed");
@@ -80,8 +79,7 @@ protected:
         return screen.substr(from, at - from);
     }
     std::string History_File() {
-        std::ifstream in(run / "ZORBEL.HST", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return pc::scripted::file_bytes(run / "ZORBEL.HST");
     }
 
     fs::path zorbel, work, run;

@@ -128,7 +128,7 @@ std::string Iconv_Cp437(std::string_view utf8) {
 
 // The tree a menu file gives when read as the program reads it.
 std::string Tree_Of_File(std::string_view bytes) {
-    std::ofstream("text.mnu", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    pc::scripted::write_file("text.mnu", bytes);
     std::string text;
     EXPECT_EQ(Read_Text_File("text.mnu", text, 1 << 20), File_Result::Ok);
     Load_Menu_Text(text);

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "menu/zorbel.h"
+#include "pc/scripted/run_files.h"
 #include "pc/scripted/scripted.h"
 
 // The example of the usage text.
@@ -21,21 +20,13 @@ class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override { pc::scripted::start(); }
 
-    static void Write_File(const std::string& name, std::string_view bytes) {
-        std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    static std::string Read_File(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static bool Exists(const std::string& name) { return std::ifstream(name).good(); }
+    static void Write_File(const std::string& name, std::string_view bytes) { pc::scripted::write_file(name, bytes); }
+    static std::string Read_File(const std::string& name) { return pc::scripted::file_bytes(name); }
+    static bool Exists(const std::string& name) { return pc::scripted::read_file(name).has_value(); }
 
     // Runs zorbel with these arguments after the program name.
-    static int Run(std::vector<std::string> arguments) {
-        std::vector<const char*> argv{"zorbel"};
-        for (const std::string& a : arguments) argv.push_back(a.c_str());
-        return pc::scripted::run(
-            [&] { return Zorbel_Main(static_cast<int>(argv.size()), argv.data()); });
+    static int Run(const std::vector<std::string>& arguments) {
+        return pc::scripted::run_main(Zorbel_Main, "zorbel", arguments);
     }
     // Runs zorbel on a menu file of these bytes.
     static int Run_Menu(std::string_view menu) {

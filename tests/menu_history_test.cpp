@@ -215,14 +215,6 @@ TEST_F(MenuHistoryTest, HistoryThatIsNotAFile) {
     EXPECT_EQ(Again({Key_Esc}), 0) << "a FIFO never blocks the start";
 }
 
-// The files of the test's folder.
-std::vector<std::string> Folder() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Critical-error pop-ups so far: each sounds six high beeps, nothing else
 // in the menu does.
 int Prompts() {
@@ -268,7 +260,7 @@ TEST_F(MenuHistoryTest, SaveOnADiskThatFails) {
         EXPECT_EQ(pc::scripted::captured_stdout(), c.said);
         std::vector<std::string> files = {"menu.mnu"};
         if (!c.history.empty()) files.insert(files.begin(), "ZORBEL.HST");
-        EXPECT_EQ(Folder(), files) << "no temporary file left";
+        EXPECT_EQ(pc::scripted::folder_names(), files) << "no temporary file left";
         ::unlink("ZORBEL.HST");
     }
 }
@@ -303,9 +295,7 @@ TEST(HistoryTest, PushPopAndSave) {
     History_Push(0x1234);
     ASSERT_TRUE(History_Save());
     const std::string expected = History_Bytes({0x1234, -3});
-    std::ifstream in("ZORBEL.HST", std::ios::binary);
-    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(written, expected);
+    EXPECT_EQ(pc::scripted::read_file("ZORBEL.HST"), expected);
 }
 
 }  // namespace

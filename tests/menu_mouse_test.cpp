@@ -13,15 +13,10 @@
 
 namespace {
 
-using pc::MouseAction;
 using pc::scripted::exhausted;
 using pc::scripted::keys_left;
-using pc::scripted::push_click;
 using pc::scripted::push_idle;
-using pc::scripted::push_key;
 using pc::scripted::push_keys;
-using pc::scripted::push_mouse;
-using pc::scripted::render;
 
 constexpr std::string_view Hint_Labels[] = {"<UP>", "<DOWN>", "<Enter> Select", "<Esc> Exit", "<F2> Calc"};
 

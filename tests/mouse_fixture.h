@@ -8,6 +8,14 @@
 #include <vector>
 
 #include "pc/scripted/scripted.h"
+#include "pc/scripted/screen_cells.h"
+
+// What every mouse test pushes and shows.
+using pc::MouseAction;
+using pc::scripted::push_click;
+using pc::scripted::push_key;
+using pc::scripted::push_mouse;
+using pc::scripted::render;
 
 struct Screen_Cell {
     int Column = 0, Row = 0;   // 1-based; 0 when not found
@@ -32,13 +40,3 @@ inline void Push_Clicks_And_Keys(const std::vector<std::vector<int>>& events) {
     }
 }
 
-// Every cell of the screen, characters and attributes.
-inline std::string Whole_Screen() {
-    std::string all;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
-            all += static_cast<char>(pc::scripted::char_at(column, row));
-            all += static_cast<char>(pc::scripted::attr_at(column, row));
-        }
-    return all;
-}

@@ -15,7 +15,7 @@
 
 #include "dates/dates.h"
 #include "pc/scripted/scripted.h"
-#include "temp_folder.h"
+#include "pc/scripted/temp_folder.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class LocaleTest : public ::testing::Test {
 protected:
     // Both Turkish locales, made once for the whole suite.
     static void SetUpTestSuite() {
-        locales = Make_Temp_Folder("zorbel-locales");
+        locales = pc::scripted::make_temp_folder("zorbel-locales");
         if (locales.empty()) return;
         for (const char* charmap : {"UTF-8", "ISO-8859-9"}) {
             const std::string command = "localedef -i tr_TR -f " + std::string(charmap) + " '" +

@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "pc/scripted/run_files.h"
 #include "pc/scripted/scripted.h"
+#include "pc/scripted/temp_folder.h"
 
 namespace {
 
-std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using pc::scripted::file_bytes;
 
 class PcTest : public ::testing::Test {
 protected:
@@ -34,7 +33,7 @@ TEST_F(PcTest, NamesAreNotCaseSignificant) {
     EXPECT_EQ(pc::read_file("zorbel.HST", data, 100, true), pc::File_Result::Ok);
     EXPECT_EQ(data, "x");
     EXPECT_EQ(pc::write_file_atomic("Zorbel.hst", "new"), pc::File_Result::Ok);
-    EXPECT_EQ(slurp("ZORBEL.HST"), "new");
+    EXPECT_EQ(file_bytes("ZORBEL.HST"), "new");
     EXPECT_TRUE(pc::delete_file("zorbel.hst"));
     EXPECT_FALSE(pc::file_exists("ZORBEL.HST"));
 }
@@ -43,8 +42,8 @@ TEST_F(PcTest, AtomicWriteReplacesAPlantedLinkNotItsTarget) {
     std::ofstream("victim") << "keep";
     ASSERT_EQ(::symlink("victim", "state.hst"), 0);
     EXPECT_EQ(pc::write_file_atomic("state.hst", "data"), pc::File_Result::Ok);
-    EXPECT_EQ(slurp("victim"), "keep");
-    EXPECT_EQ(slurp("state.hst"), "data");
+    EXPECT_EQ(file_bytes("victim"), "keep");
+    EXPECT_EQ(file_bytes("state.hst"), "data");
     struct stat st {};
     ASSERT_EQ(::lstat("state.hst", &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -57,7 +56,7 @@ TEST_F(PcTest, FailedWriteLeavesTheOldFileWhole) {
     ASSERT_EQ(::chmod("sub", 0555), 0);
     if (::geteuid() != 0) {   // root writes anywhere
         EXPECT_NE(pc::write_file_atomic("sub/file", "new"), pc::File_Result::Ok);
-        EXPECT_EQ(slurp("sub/file"), "old");
+        EXPECT_EQ(file_bytes("sub/file"), "old");
     }
     ::chmod("sub", 0755);
     EXPECT_EQ(pc::write_file_atomic("sub", "x"), pc::File_Result::Is_Directory);
@@ -188,9 +187,9 @@ std::vector<fs::path> folders_in(const fs::path& dir) {
 TEST(ScriptedRunFolder, LiesUnderTmpdirAndGoesWithTheNextRunAndAtExit) {
     const char* old = std::getenv("TMPDIR");
     const std::string old_tmpdir = old ? old : "";
-    std::string templ = (fs::temp_directory_path() / "zorbel-tmpdir-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    const fs::path tmpdir = fs::canonical(templ);
+    const fs::path made = pc::scripted::make_temp_folder("zorbel-tmpdir");
+    ASSERT_FALSE(made.empty());
+    const fs::path tmpdir = fs::canonical(made);
     ::setenv("TMPDIR", tmpdir.c_str(), 1);
 
     pc::scripted::start();

@@ -11,13 +11,8 @@
 
 namespace {
 
-using pc::MouseAction;
 using pc::scripted::char_at;
-using pc::scripted::push_click;
 using pc::scripted::push_idle;
-using pc::scripted::push_key;
-using pc::scripted::push_mouse;
-using pc::scripted::render;
 using pc::scripted::run;
 
 constexpr std::string_view Main_Choices = "WordPerfect~Lotus 1-2-3~Printer Utilites~Disk Utilities";

@@ -1,18 +1,15 @@
 // Display detection, colour defaults and the video file.
 #include <sys/stat.h>
 
-#include <fstream>
 #include <string>
 
+#include "pc/scripted/run_files.h"
 #include "screen_fixture.h"
 
 namespace {
 
 using pc::scripted::text_at;
-
-void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-}
+using pc::scripted::write_file;
 
 class ColoursTest : public ScreenTest {
 protected:

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "pc/scripted/run_files.h"
 #include "screen/critical.h"
 #include "screen/system.h"
 #include "screen_fixture.h"
@@ -22,19 +22,6 @@ using pc::scripted::fail_file_calls;
 using pc::scripted::failed_file_calls;
 using pc::scripted::push_keys;
 using pc::scripted::text_at;
-
-std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Every file in the test's folder: nothing but the state files may remain.
-std::vector<std::string> Folder() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class CriticalFilesTest : public ScreenTest {
 protected:
@@ -111,8 +98,8 @@ TEST_F(CriticalFilesTest, DeviceErrorsAskOrdinaryOnesDoNot) {
             EXPECT_EQ(out, "");
         } else {
             EXPECT_NE(Write_Whole_File("STATE.DAT", New_Data), File_Result::Ok) << "never reported as written";
-            EXPECT_EQ(Slurp("STATE.DAT"), "old contents");
-            EXPECT_EQ(Folder(), std::vector<std::string>{"STATE.DAT"}) << "no temporary file left";
+            EXPECT_EQ(pc::scripted::read_file("STATE.DAT"), "old contents");
+            EXPECT_EQ(pc::scripted::folder_names(), std::vector<std::string>{"STATE.DAT"}) << "no temporary file left";
         }
         EXPECT_EQ(failed_file_calls(c.call), 1);
         if (c.text.empty()) {
@@ -134,8 +121,8 @@ TEST_F(CriticalFilesTest, TryAgainSucceedsTheSecondTime) {
         fail_file_calls(call, EIO, 2);
         push_keys({Key_Enter, Key_Right, Key_Left, Key_Enter});
         EXPECT_EQ(Write_Whole_File("STATE.DAT", New_Data), File_Result::Ok);
-        EXPECT_EQ(Slurp("STATE.DAT"), New_Data);
-        EXPECT_EQ(Folder(), std::vector<std::string>{"STATE.DAT"});
+        EXPECT_EQ(pc::scripted::read_file("STATE.DAT"), New_Data);
+        EXPECT_EQ(pc::scripted::folder_names(), std::vector<std::string>{"STATE.DAT"});
         EXPECT_EQ(failed_file_calls(call), 2);
         EXPECT_EQ(pc::scripted::keys_left(), 0u);
     }
@@ -165,8 +152,8 @@ TEST_F(CriticalFilesTest, ExitToDosEndsWithZero) {
         EXPECT_FALSE(returned);
         EXPECT_EQ(status, 0);
         EXPECT_FALSE(pc::scripted::exhausted()) << "it ended by the choice";
-        EXPECT_EQ(Slurp("STATE.DAT"), "old contents");
-        EXPECT_EQ(Folder(), std::vector<std::string>{"STATE.DAT"});
+        EXPECT_EQ(pc::scripted::read_file("STATE.DAT"), "old contents");
+        EXPECT_EQ(pc::scripted::folder_names(), std::vector<std::string>{"STATE.DAT"});
     }
 }
 
@@ -198,7 +185,7 @@ TEST_F(CriticalFilesTest, WithoutAHandlerTheCallFails) {
     fail_file_calls(FileCall::Write, EIO);
     EXPECT_EQ(Write_Whole_File("STATE.DAT", New_Data), File_Result::Io_Error);
     EXPECT_EQ(Errors(), std::vector<std::string>{});
-    EXPECT_EQ(Folder(), std::vector<std::string>{"STATE.DAT"});
+    EXPECT_EQ(pc::scripted::folder_names(), std::vector<std::string>{"STATE.DAT"});
 }
 
 // The pop-up during a file call gives the screen back exactly.

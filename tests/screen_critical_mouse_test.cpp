@@ -3,30 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "critical_fixture.h"
 #include "mouse_fixture.h"
-#include "screen/critical.h"
-#include "screen_fixture.h"
 
 namespace {
-
-using pc::MouseAction;
-using pc::scripted::push_click;
-using pc::scripted::push_key;
-using pc::scripted::push_mouse;
 
 constexpr std::string_view Choices[3] = {"Try again", "Exit to DOS", "Ignore error"};
 constexpr Critical_Answer Answers[3] = {Critical_Answer::Retry, Critical_Answer::End_Program,
                                         Critical_Answer::Ignore};
 
-class CriticalMouseTest : public ScreenTest {
+class CriticalMouseTest : public CriticalFixture {
 protected:
-    void SetUp() override { Begin(Generation::Menu_Program); }
-    void Begin(Generation generation) {
-        Start(pc::scripted::Options{}, generation);
-        Printing = 0;
-        Print_Abort = 0;
-    }
-
     struct Outcome {
         bool answered = false;
         Critical_Answer answer{};

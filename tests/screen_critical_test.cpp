@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/critical.h"
-#include "screen_fixture.h"
+#include "critical_fixture.h"
 
 namespace {
 
@@ -31,14 +30,10 @@ Cells Rows(int first, int last) {
 
 constexpr int Choice_Columns[3] = {39, 54, 69};
 
-class CriticalTest : public ScreenTest {
+class CriticalTest : public CriticalFixture {
 protected:
-    void SetUp() override { Begin(Generation::Menu_Program); }
-
-    void Begin(Generation generation) {
-        Start(pc::scripted::Options{}, generation);
-        Printing = 0;
-        Print_Abort = 0;
+    void Begin(Generation generation) override {
+        CriticalFixture::Begin(generation);
         // Something to give back: every cell differs from its neighbours.
         for (int row = 1; row <= 25; ++row)
             for (int column = 1; column <= 80; ++column)

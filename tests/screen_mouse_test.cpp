@@ -3,14 +3,11 @@
 #include <vector>
 
 #include "screen_fixture.h"
+#include "mouse_fixture.h"
 
 namespace {
 
-using pc::MouseAction;
-using pc::scripted::push_click;
 using pc::scripted::push_idle;
-using pc::scripted::push_key;
-using pc::scripted::push_mouse;
 using pc::scripted::run;
 
 class MouseTest : public ScreenTest {};

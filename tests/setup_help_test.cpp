@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "pc/pc.h"
+#include "pc/scripted/temp_folder.h"
 #include "screen/colours.h"
 #include "screen/generation.h"
 #include "screen/output.h"
 #include "screen/timing.h"
 #include "setup_fixture.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -234,7 +234,7 @@ TEST_F(HelpTest, WhatIsNotARegularFileIsMissing) {
 // A missing help file in the current folder is looked for where it is
 // installed, and so is one that is there but not a regular file.
 TEST_F(HelpTest, AFifoHereFallsBackToTheInstalledFile) {
-    const std::filesystem::path folder = Make_Temp_Folder("zorbel-help");
+    const std::filesystem::path folder = pc::scripted::make_temp_folder("zorbel-help");
     ASSERT_FALSE(folder.empty());
     Help_Data_Folder = folder.string();
     Write_File((folder / "HUEPATCH.HLP").string(), "installed\r\n");
@@ -248,10 +248,10 @@ TEST_F(HelpTest, AFifoHereFallsBackToTheInstalledFile) {
 }
 
 TEST_F(HelpTest, TheCurrentFolderFirstThenTheDataFolder) {
-    char folder[] = "/tmp/zorbel-help-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    Help_Data_Folder = folder;
-    Write_File(std::string(folder) + "/HUEPATCH.HLP", "installed\r\n");
+    const std::filesystem::path folder = pc::scripted::make_temp_folder("zorbel-help");
+    ASSERT_FALSE(folder.empty());
+    Help_Data_Folder = folder.string();
+    Write_File((folder / "HUEPATCH.HLP").string(), "installed\r\n");
     pc::scripted::run([] {
         Help_File("HUEPATCH.HLP", "Using HUEPATCH");
         return 0;

@@ -11,12 +11,7 @@
 
 namespace {
 
-using pc::MouseAction;
 using pc::scripted::attr_at;
-using pc::scripted::push_click;
-using pc::scripted::push_key;
-using pc::scripted::push_mouse;
-using pc::scripted::render;
 using pc::scripted::text_at;
 
 class SetupMouseTest : public SetupTest {
@@ -136,14 +131,14 @@ TEST_F(SetupMouseTest, TheWheelOverThePointedItemStepsItsColour) {
         std::vector<int> typed = {Key_Right, Key_Down};
         typed.insert(typed.end(), c.keys.begin(), c.keys.end());
         Edit_Keys(typed);
-        const std::string by_keys = Whole_Screen();
+        const std::string by_keys = pc::scripted::screen_cells();
         Edit([&] {
             push_key(Key_Right);
             push_key(Key_Down);
             for (std::size_t i = 0; i < std::max<std::size_t>(c.keys.size(), 1); ++i)
                 push_mouse(c.action, c.column, c.row);
         });
-        EXPECT_TRUE(Whole_Screen() == by_keys) << render();
+        EXPECT_TRUE(pc::scripted::screen_cells() == by_keys) << render();
     }
 }
 
@@ -159,7 +154,7 @@ TEST_F(SetupMouseTest, TheWheelPagesHelp) {
             Help_File("HELP.TXT", "Using HUEPATCH");
             return 0;
         });
-        return Whole_Screen();
+        return pc::scripted::screen_cells();
     };
     const auto wheel = [](std::vector<MouseAction> actions) {
         return [actions] {

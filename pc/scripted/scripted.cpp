@@ -15,6 +15,7 @@
 #include "pc/civil_date.h"
 #include "pc/cp437.h"
 #include "pc/scan_codes.h"
+#include "pc/scripted/temp_folder.h"
 
 namespace pc::scripted {
 
@@ -97,11 +98,8 @@ void scripted_enter_run_directory() {
         g_removal_at_exit = std::atexit(scripted_remove_run_directory) == 0;
     }
     scripted_remove_run_directory();
-    std::error_code no_tmpdir;
-    std::filesystem::path base = std::filesystem::temp_directory_path(no_tmpdir);
-    if (no_tmpdir) base = "/tmp";
-    std::string templ = (base / "zorbel-test-XXXXXX").string();
-    if (!::mkdtemp(templ.data())) throw std::runtime_error(std::string("mkdtemp failed in ").append(base));
+    const std::string templ = make_temp_folder("zorbel-test").string();
+    if (templ.empty()) throw std::runtime_error("mkdtemp failed under TMPDIR");
     g_run_directory = templ;
     g_run_directory_owner = ::getpid();
     if (::chdir(templ.c_str()) != 0) throw std::runtime_error("chdir failed");

@@ -5,13 +5,12 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "harness/pty_process.h"
-#include "tests/temp_folder.h"
+#include "pc/scripted/run_files.h"
+#include "pc/scripted/temp_folder.h"
 
 namespace {
 
@@ -30,10 +29,9 @@ std::string without_cr(std::string text) {
 class InfoOptionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        work = Make_Temp_Folder("zorbel-info");
+        work = pc::scripted::make_temp_folder("zorbel-info");
         ASSERT_FALSE(work.empty()) << "no temporary folder";
-        std::ifstream menu(fs::path(ZORBEL_SOURCE_DIR) / "examples" / "example.mnu", std::ios::binary);
-        std::ofstream(work / "--help", std::ios::binary) << menu.rdbuf();
+        fs::copy_file(fs::path(ZORBEL_SOURCE_DIR) / "examples" / "example.mnu", work / "--help");
         fs::copy_file(work / "--help", work / "-h");
     }
     void TearDown() override {
@@ -104,9 +102,7 @@ TEST_F(InfoOptionTest, RedirectedAnswerGoesWholeToTheFile) {
     const Outcome redirected = Zorbel({"--help"}, "", "", file.string());
     EXPECT_EQ(redirected.status, 0);
     EXPECT_EQ(redirected.output, "") << "nothing on the terminal";
-    std::ifstream in(file, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(text, on_terminal.output);
+    EXPECT_EQ(pc::scripted::file_bytes(file), on_terminal.output);
 }
 
 TEST_F(InfoOptionTest, AnAnswerThatCannotBeWrittenIsReportedWithStatusZero) {

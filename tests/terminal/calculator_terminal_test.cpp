@@ -18,11 +18,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
-#include "tests/terminal/processes.h"
+#include "harness/processes.h"
+#include "pc/scripted/run_files.h"
 #include "tests/terminal/zorbel_fixture.h"
 
 extern char** environ;
@@ -30,13 +30,9 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using pc::scripted::file_bytes;
 
 constexpr std::string_view Key_F2 = "\x1bOQ";
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // printf's "%18.2f", a blank and the mark: one tape line.
 std::string Tape_Text(double value, const char* mark) {
@@ -358,7 +354,7 @@ TEST_F(CalculatorTerminalTest, TryAgainPrintsTheWholeJobOnce) {
     ASSERT_TRUE(Wait_For("Printer off-line:")) << t->vt.text();
     Keys("\r");
     EXPECT_TRUE(fs::exists(work / "refused"));
-    EXPECT_EQ(Slurp(work / "out"), Job_Of_Two_And_Three());
+    EXPECT_EQ(file_bytes(work / "out"), Job_Of_Two_And_Three());
     EXPECT_TRUE(Quiet_Message_Line()) << t->vt.text();
     Leave_Normally();
 }
@@ -395,7 +391,7 @@ TEST_F(CalculatorTerminalTest, ThePrinterSetting) {
             continue;
         }
         Keys("p");
-        EXPECT_EQ(Slurp(c.out), job + job) << "two jobs, one after the other";
+        EXPECT_EQ(file_bytes(c.out), job + job) << "two jobs, one after the other";
         EXPECT_TRUE(Quiet_Message_Line()) << t->vt.text();
         fs::remove(c.out);
     }
@@ -434,14 +430,14 @@ TEST_F(CalculatorTerminalTest, APlantedPrinterLinkInAStickyFolderIsRefused) {
         ASSERT_TRUE(Wait_For("Esc - Exit"));
         Keys("2+3=p");
         if (c.followed) {
-            for (int i = 0; i < 100 && Slurp(target).size() < kept.size() + 1; ++i)
+            for (int i = 0; i < 100 && file_bytes(target).size() < kept.size() + 1; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             Keys("");
-            EXPECT_EQ(Slurp(target), kept + Job_Of_Two_And_Three());
+            EXPECT_EQ(file_bytes(target), kept + Job_Of_Two_And_Three());
             EXPECT_TRUE(Quiet_Message_Line()) << t->vt.text();
         } else {
             ASSERT_TRUE(Wait_For(refused)) << t->vt.text();
-            EXPECT_EQ(Slurp(target), kept) << "nothing written through the link";
+            EXPECT_EQ(file_bytes(target), kept) << "nothing written through the link";
             EXPECT_FALSE(fs::exists(dangling)) << "nothing made where it points";
             Keys(" ");
         }
@@ -536,7 +532,7 @@ public:
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
-                return "cupsd ended at once: " + Slurp(dir / "log/cupsd.out") + Slurp(dir / "log/error_log");
+                return "cupsd ended at once: " + file_bytes(dir / "log/cupsd.out") + file_bytes(dir / "log/error_log");
             }
             said = Command("CUPS_SERVER=" + Server() + " lpadmin -p tape -E -v capture:" + (dir / "out").string() +
                                " -m raw",
@@ -544,7 +540,7 @@ public:
             if (status == 0) return {};   // "raw queues are deprecated" is expected
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        return "cupsd did not take the queue within 10 s: " + said + Slurp(dir / "log/error_log");
+        return "cupsd did not take the queue within 10 s: " + said + file_bytes(dir / "log/error_log");
     }
 
     void Stop() {
@@ -567,7 +563,7 @@ public:
 
     std::string Server() const { return "127.0.0.1:" + std::to_string(port); }
     fs::path Out() const { return dir / "out"; }
-    std::string Log() const { return Slurp(dir / "log/error_log"); }
+    std::string Log() const { return file_bytes(dir / "log/error_log"); }
 
 private:
     fs::path dir;
@@ -585,9 +581,9 @@ TEST_F(CalculatorTerminalTest, PrintsThroughARealSpooler) {
     ASSERT_TRUE(Wait_For("Esc - Exit"));
     Keys("2+3=p");
     const std::string expected = Job_Of_Two_And_Three();
-    for (int i = 0; i < 150 && Slurp(spooler.Out()).size() < expected.size(); ++i)
+    for (int i = 0; i < 150 && file_bytes(spooler.Out()).size() < expected.size(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(Slurp(spooler.Out()), expected) << spooler.Log();
+    EXPECT_EQ(file_bytes(spooler.Out()), expected) << spooler.Log();
     EXPECT_EQ(Row(24).find("lp"), std::string::npos) << "no failure shown\n" << t->vt.text();
     Keys("\x1b\x1b");
     spooler.Stop();
@@ -617,7 +613,7 @@ TEST_F(CalculatorTerminalTest, AQuitWhileTheSpoolerHangsEndsAtOnce) {
     Kill_Processes_In(work);
     spooler.Hang(false);
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    EXPECT_EQ(Slurp(spooler.Out()), "") << "nothing printed\n" << spooler.Log();
+    EXPECT_EQ(file_bytes(spooler.Out()), "") << "nothing printed\n" << spooler.Log();
     spooler.Stop();
 }
 

@@ -18,12 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/terminal/processes.h"
+#include "harness/processes.h"
+#include "pc/scripted/run_files.h"
 #include "tests/terminal/zorbel_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using pc::scripted::folder_names;
 
 const std::string Down = "\x1b[B", Esc = "\x1b", F2 = "\x1bOQ";
 // Down, Down, Enter into Sub1, Down, Enter on "Select Network Printer" (job 4).
@@ -48,14 +50,6 @@ const std::string History_Job_1 = History_Of({1});
 std::string Example_Vid() {
     WorkFolder fresh;
     return fresh.read("ZORBEL.VID");
-}
-
-// The names in a folder, sorted: what was there, and no temporary file.
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Ended by exit (not by a signal) with this status, the cursor shown and
@@ -204,7 +198,7 @@ TEST(FaultMatrix, AQuitSignalAtEveryWaitEndsWith0AndWritesNothing) {
             else ::kill(t.process.pid, q.signal);
             Expect_Ended(t, 0);
             EXPECT_LT(pty::now_us() - sent, 1000000) << "ended at once";
-            EXPECT_EQ(Entries(folder.path()), w.left) << "no ZORBEL.HST, no temporary file";
+            EXPECT_EQ(folder_names(folder.path()), w.left) << "no ZORBEL.HST, no temporary file";
             EXPECT_EQ(Processes_Left_In(folder.path()), std::vector<pid_t>{}) << "nothing left running";
             Kill_Processes_In(folder.path());
             if (folder.exists("ZORBEL.VID")) {
@@ -228,7 +222,7 @@ TEST(FaultMatrix, TheTerminalGoneAtEveryWaitEndsWith0AndWritesNothing) {
         EXPECT_LT(pty::now_us() - closed, 2000000);
         ASSERT_TRUE(WIFEXITED(t.process.wait_status)) << "ended by signal " << WTERMSIG(t.process.wait_status);
         EXPECT_EQ(t.status(), 0);
-        EXPECT_EQ(Entries(folder.path()), w.left) << "no ZORBEL.HST, no temporary file";
+        EXPECT_EQ(folder_names(folder.path()), w.left) << "no ZORBEL.HST, no temporary file";
         EXPECT_EQ(Processes_Left_In(folder.path()), std::vector<pid_t>{}) << "nothing left running";
         Kill_Processes_In(folder.path());
     }
@@ -303,7 +297,7 @@ TEST(FaultMatrix, HistoryFileThatIsNotAPlainFile) {
         SCOPED_TRACE(c.name);
         WorkFolder folder, elsewhere;
         c.plant(folder, elsewhere);
-        const std::vector<std::string> elsewhere_before = Entries(elsewhere.path());
+        const std::vector<std::string> elsewhere_before = folder_names(elsewhere.path());
         ZorbelTerminal t(folder, {.arguments = {"example.mnu"}, .wrapper = c.wrapper});
         ASSERT_TRUE(t.wait_text("Printer Utilites")) << "zorbel did not start\n" << t.process.output;
         t.send(Choose_Job_4);
@@ -314,13 +308,13 @@ TEST(FaultMatrix, HistoryFileThatIsNotAPlainFile) {
             EXPECT_EQ(t.screen().find("Could not"), std::string::npos) << t.screen();
         }
         // Never written through: the folder elsewhere is as it was.
-        EXPECT_EQ(Entries(elsewhere.path()), elsewhere_before);
+        EXPECT_EQ(folder_names(elsewhere.path()), elsewhere_before);
         if (elsewhere.exists("target")) {
             EXPECT_EQ(elsewhere.read("target"), kept);
         }
         const fs::path history = folder.path() / "ZORBEL.HST";
         if (c.history_written) {
-            EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"ZORBEL.HST", "ZORBEL.VID", "example.mnu"}));
+            EXPECT_EQ(folder_names(folder.path()), (std::vector<std::string>{"ZORBEL.HST", "ZORBEL.VID", "example.mnu"}));
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(history))) << "a plain file in its place";
             EXPECT_EQ(folder.read("ZORBEL.HST"), History_Job_4);
             struct stat st {};
@@ -329,7 +323,7 @@ TEST(FaultMatrix, HistoryFileThatIsNotAPlainFile) {
         } else {
             EXPECT_TRUE(fs::is_directory(fs::symlink_status(history)));
             EXPECT_TRUE(fs::is_empty(history)) << "no temporary file inside";
-            EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"ZORBEL.HST", "ZORBEL.VID", "example.mnu"}));
+            EXPECT_EQ(folder_names(folder.path()), (std::vector<std::string>{"ZORBEL.HST", "ZORBEL.VID", "example.mnu"}));
         }
     }
 }
@@ -386,7 +380,7 @@ TEST(FaultMatrix, VideoFileThatIsNotAPlainFile) {
             Expect_Ended(t, 0);
         }
         EXPECT_EQ(fs::symlink_status(folder.path() / "ZORBEL.VID").type(), kind) << "left as it was";
-        EXPECT_EQ(Entries(folder.path()), Untouched) << "no temporary file";
+        EXPECT_EQ(folder_names(folder.path()), Untouched) << "no temporary file";
         if (fs::is_directory(fs::symlink_status(folder.path() / "ZORBEL.VID"))) {
             EXPECT_TRUE(fs::is_empty(folder.path() / "ZORBEL.VID"));
         }
@@ -496,7 +490,7 @@ TEST(FaultMatrix, ThePrinterFailing) {
             << t.screen();
         t.settle(300);
         Expect_Answered_Then_Ended(t, c.after);
-        EXPECT_EQ(Entries(folder.path()), Untouched);
+        EXPECT_EQ(folder_names(folder.path()), Untouched);
     }
 }
 
@@ -611,7 +605,7 @@ TEST(FaultMatrix, APrinterThatStopsTakingTheJob) {
         }
         Expect_Answered_Then_Ended(t, c.after);
         if (c.check) c.check(folder);
-        EXPECT_EQ(Entries(folder.path()), Untouched_And(c.left));
+        EXPECT_EQ(folder_names(folder.path()), Untouched_And(c.left));
         EXPECT_EQ(Processes_Left_In(folder.path()), std::vector<pid_t>{}) << "nothing left running";
         Kill_Processes_In(folder.path());
     }
@@ -643,7 +637,7 @@ TEST(FaultMatrix, TwoInstancesInOneFolder) {
             b.send(c.keys_b);
             Expect_Ended(a, c.status_a);
             Expect_Ended(b, c.status_b);
-            EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"ZORBEL.HST", "ZORBEL.VID", "example.mnu"}));
+            EXPECT_EQ(folder_names(folder.path()), (std::vector<std::string>{"ZORBEL.HST", "ZORBEL.VID", "example.mnu"}));
             const std::string history = folder.read("ZORBEL.HST");
             EXPECT_TRUE(history == History_Job_4 || history == History_Job_1) << "size " << history.size();
             if (c.status_a == c.status_b) {

@@ -7,11 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
+#include "pc/scripted/run_files.h"
 #include "tests/terminal/zorbel_fixture.h"
 
 namespace {
@@ -25,8 +24,7 @@ ZorbelOptions Huepatch(std::vector<std::string> arguments) {
 }
 
 std::string Example_Vid() {
-    std::ifstream in(fs::path(ZORBEL_SOURCE_DIR) / "examples" / "ZORBEL.VID", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return pc::scripted::file_bytes(fs::path(ZORBEL_SOURCE_DIR) / "examples" / "ZORBEL.VID");
 }
 
 // The characters of count cells from (column, row).

@@ -15,24 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "harness/processes.h"
+#include "pc/scripted/run_files.h"
+#include "pc/scripted/temp_folder.h"
 #include "pc/terminal/printer.h"
-#include "tests/temp_folder.h"
-#include "tests/terminal/processes.h"
 
 namespace {
 
+using pc::scripted::file_bytes;
 using pc::terminal::Printer_Places;
-
-std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class PrinterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::signal(SIGPIPE, SIG_IGN);   // as the programs do
-        dir = Make_Temp_Folder("zorbel-printer").string();
+        dir = pc::scripted::make_temp_folder("zorbel-printer").string();
         ASSERT_FALSE(dir.empty()) << "no temporary folder";
         const char* path = std::getenv("PATH");
         old_path = path ? path : "";
@@ -58,8 +55,8 @@ TEST_F(PrinterTest, WritableDeviceComesFirst) {
     ASSERT_EQ(pc::terminal::printer_open_at({{dir + "/absent", device}, {"lp"}}), 0);
     EXPECT_EQ(pc::terminal::printer_write_bytes("line 1\r\n"), 0);
     EXPECT_EQ(pc::terminal::printer_close_device(), "");
-    EXPECT_EQ(slurp(device), "line 1\r\n");
-    EXPECT_EQ(slurp(dir + "/piped"), "");
+    EXPECT_EQ(file_bytes(device), "line 1\r\n");
+    EXPECT_EQ(file_bytes(dir + "/piped"), "");
 }
 
 TEST_F(PrinterTest, PipesIntoLpWhenNoDevice) {
@@ -68,7 +65,7 @@ TEST_F(PrinterTest, PipesIntoLpWhenNoDevice) {
     ASSERT_EQ(pc::terminal::printer_open_at({{dir + "/absent"}, {"lp"}}), 0);
     EXPECT_EQ(pc::terminal::printer_write_bytes(std::string(100000, 'x')), 0);
     EXPECT_EQ(pc::terminal::printer_close_device(), "");   // waits for lp to finish
-    EXPECT_TRUE(slurp(dir + "/piped") == std::string(100000, 'x')) << "the job did not arrive whole";
+    EXPECT_TRUE(file_bytes(dir + "/piped") == std::string(100000, 'x')) << "the job did not arrive whole";
 }
 
 TEST_F(PrinterTest, NoDeviceAndNoLpIsNoPrinter) {
@@ -170,7 +167,7 @@ TEST_F(PrinterTest, SettingsDeliverWhereTheyName) {
         EXPECT_EQ(pc::terminal::printer_write_bytes(job), 0);
         EXPECT_EQ(pc::terminal::printer_close_device(), "");
     }
-    EXPECT_EQ(slurp(file), "first\r\nsecond\r\n");
+    EXPECT_EQ(file_bytes(file), "first\r\nsecond\r\n");
 
     write_script("print-to", "[ \"$2\" = two ] && cat >> \"$1\"\n");
     ::setenv("PATH", (dir + ":/usr/bin:/bin").c_str(), 1);
@@ -178,7 +175,7 @@ TEST_F(PrinterTest, SettingsDeliverWhereTheyName) {
     ASSERT_EQ(pc::terminal::printer_open_at(pc::terminal::printer_places_for(command.c_str())), 0);
     EXPECT_EQ(pc::terminal::printer_write_bytes("job"), 0);
     EXPECT_EQ(pc::terminal::printer_close_device(), "");
-    EXPECT_EQ(slurp(dir + "/by-command"), "job");
+    EXPECT_EQ(file_bytes(dir + "/by-command"), "job");
 
     EXPECT_EQ(pc::terminal::printer_open_at(pc::terminal::printer_places_for("no-such-printer -x")), ENOENT);
 }
@@ -290,7 +287,7 @@ TEST_F(PrinterTest, AFileGetsWholeJobsOrNothing) {
         if (c.append_meanwhile) std::ofstream(file, std::ios::binary | std::ios::app) << other;
         if (c.cancel) pc::terminal::printer_cancel_device();
         else EXPECT_EQ(pc::terminal::printer_close_device(), "");
-        EXPECT_EQ(slurp(file), c.expected);
+        EXPECT_EQ(file_bytes(file), c.expected);
     }
 }
 
@@ -334,9 +331,9 @@ TEST_F(PrinterTest, LinksInAStickyFolderAreFollowedOnlyWhenTrusted) {
         if (opened == 0) {
             EXPECT_EQ(pc::terminal::printer_write_bytes("job\r\n"), 0);
             EXPECT_EQ(pc::terminal::printer_close_device(), "");
-            EXPECT_EQ(slurp(target), "kept\njob\r\n");
+            EXPECT_EQ(file_bytes(target), "kept\njob\r\n");
         } else {
-            EXPECT_EQ(slurp(target), "kept\n");
+            EXPECT_EQ(file_bytes(target), "kept\n");
         }
         EXPECT_FALSE(std::filesystem::exists(dir + "/made")) << "a planted dangling link creates nothing";
         EXPECT_FALSE(std::filesystem::exists(dir + "/ran")) << "a planted link to a program runs nothing";

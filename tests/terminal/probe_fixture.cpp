@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "harness/probe_screen.h"
+
 ProbeTerminal::ProbeTerminal(const ProbeOptions& options)
     : ScreenProcess(options.columns, options.rows, options.utf8) {
     pty::Options o;
@@ -16,9 +18,7 @@ ProbeTerminal::ProbeTerminal(const ProbeOptions& options)
     if (!pty::spawn(process, o)) ADD_FAILURE() << "cannot start " << probe_path();
 }
 
-bool ProbeTerminal::ready() const {
-    return row(25).find(probe::kMessage) != std::string::npos && row(probe::kToggleRow).find("toggle") != std::string::npos;
-}
+bool ProbeTerminal::ready() const { return probe::first_screen_shown(*this); }
 
 int ProbeTerminal::key(std::string_view bytes, int reads) {
     char want[32];

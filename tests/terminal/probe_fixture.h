@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/terminal/probe.h"
-#include "tests/terminal/screen_process.h"
+#include "harness/probe.h"
+#include "harness/screen_process.h"
 
 struct ProbeOptions {
     std::string term = "xterm-256color";

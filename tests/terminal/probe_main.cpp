@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "harness/probe.h"
 #include "pc/terminal/terminal.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
@@ -10,7 +11,6 @@
 #include "screen/output.h"
 #include "screen/system.h"
 #include "screen/window.h"
-#include "tests/terminal/probe.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pc/cp437.h"
+#include "pc/scripted/run_files.h"
 #include "tests/terminal/modes.h"
 #include "tests/terminal/probe_fixture.h"
 #include "tests/terminal/terminfo_string.h"
@@ -361,11 +362,9 @@ TEST(TerminalProbe, StandardOutputGoesToTheScreenOrWhereItIsRedirected) {
     ASSERT_TRUE(t.wait_ready()) << t.vt.text();
     t.send("\x10\x18");
     ASSERT_TRUE(t.wait_exit());
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
+    const std::string text = pc::scripted::file_bytes(path);
     std::remove(path.c_str());
-    EXPECT_EQ(text.str(), probe::kStdoutText);
+    EXPECT_EQ(text, probe::kStdoutText);
 }
 
 TEST(TerminalProbe, WithoutUtf8LinesComeFromTheAlternateSetAndNothingElseIsNotAscii) {

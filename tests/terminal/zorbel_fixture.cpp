@@ -1,22 +1,18 @@
 #include "tests/terminal/zorbel_fixture.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include "pc/scripted/run_files.h"
+#include "pc/scripted/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 WorkFolder::WorkFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorbel-term-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
-        ADD_FAILURE() << "cannot make a folder from " << pattern;
+    path_ = pc::scripted::make_temp_folder("zorbel-term");
+    if (path_.empty()) {
+        ADD_FAILURE() << "cannot make a folder under TMPDIR";
         return;
     }
-    path_ = pattern;
     const fs::path examples = fs::path(ZORBEL_SOURCE_DIR) / "examples";
     for (const char* name : {"example.mnu", "ZORBEL.VID"}) fs::copy_file(examples / name, path_ / name);
 }
@@ -27,13 +23,10 @@ WorkFolder::~WorkFolder() {
 }
 
 void WorkFolder::write(const std::string& name, std::string_view bytes) const {
-    std::ofstream(path_ / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    pc::scripted::write_file(path_ / name, bytes);
 }
 
-std::string WorkFolder::read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string WorkFolder::read(const std::string& name) const { return pc::scripted::file_bytes(path_ / name); }
 
 ZorbelTerminal::ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& options)
     : ScreenProcess(options.columns, options.rows) {
@@ -51,30 +44,6 @@ ZorbelTerminal::ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& op
     o.cwd = folder.path();
     o.controlling_terminal = options.controlling_terminal;
     if (!pty::spawn(process, o)) ADD_FAILURE() << "cannot start " << o.argv.front();
-}
-
-bool ZorbelTerminal::wait_text(std::string_view text, int timeout_ms) {
-    return wait_for([&] { return vt.text().find(text) != std::string::npos; }, timeout_ms);
-}
-
-bool ZorbelTerminal::wait_output(std::string_view text, int timeout_ms) {
-    return wait_for([&] { return process.output.find(text) != std::string::npos; }, timeout_ms);
-}
-
-void ZorbelTerminal::settle(int ms) {
-    wait_for([] { return false; }, ms);
-}
-
-int ZorbelTerminal::status() const {
-    return WIFEXITED(process.wait_status) ? WEXITSTATUS(process.wait_status) : -1;
-}
-
-std::size_t ZorbelTerminal::count_output(std::string_view text) const {
-    std::size_t count = 0;
-    for (std::size_t at = process.output.find(text); at != std::string::npos;
-         at = process.output.find(text, at + 1))
-        ++count;
-    return count;
 }
 
 void expect_shell_at(const ZorbelTerminal& t, int column, int row) {

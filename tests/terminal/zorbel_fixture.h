@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "harness/screen_process.h"
 #include "tests/terminal/modes.h"
-#include "tests/terminal/screen_process.h"
 
 // A fresh folder holding the example menu and colour file; gone at the end.
 class WorkFolder {
@@ -42,17 +42,6 @@ struct ZorbelOptions {
 class ZorbelTerminal : public ScreenProcess {
 public:
     ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& options);
-    // Reads until the screen shows text; false after timeout_ms.
-    bool wait_text(std::string_view text, int timeout_ms = 10000);
-    // Reads until the bytes sent to the terminal hold text.
-    bool wait_output(std::string_view text, int timeout_ms = 10000);
-    // Reads for ms, whatever comes.
-    void settle(int ms);
-    // The exit status; -1 when it did not end by exit.
-    int status() const;
-    std::string screen() const { return vt.text(); }
-    // How often text was sent to the terminal.
-    std::size_t count_output(std::string_view text) const;
 };
 
 // After the end: the terminal's cursor, visible, where the shell's prompt
