@@ -3,6 +3,7 @@
 
 #include "calculator/calculator_loop.h"
 #include "calculator/calculator_mode.h"
+#include "calculator/numeric_mouse.h"
 #include "calculator/picture.h"
 #include "calculator/tape.h"
 #include "dates/dates.h"

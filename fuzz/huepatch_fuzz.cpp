@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (has_help) pc::scripted::write_file(Huepatch_Help, help);
     Fuzz_Push_Keys(input.rest);
 
-    const int status = pc::scripted::run_main(Huepatch_Main, "huepatch", {Huepatch_Video});
+    const int status = pc::scripted::run_main(
+        [](int argc, const char* const* argv) { return Huepatch_Main(argc, argv); }, "huepatch", {Huepatch_Video});
     FUZZ_CHECK(status == 0, "the video setup program ends with status 0");
 
     const std::optional<std::string> after = pc::scripted::read_file(Huepatch_Video);

@@ -31,6 +31,8 @@ protected:
 
     // Runs huepatch with these arguments after the program name.
     static int Run(const std::vector<std::string>& arguments) {
-        return pc::scripted::run_main(Huepatch_Main, "huepatch", arguments);
+        // The scripted PC is already started: nothing to hand for the start.
+        return pc::scripted::run_main([](int argc, const char* const* argv) { return Huepatch_Main(argc, argv); },
+                                      "huepatch", arguments);
     }
 };
