@@ -15,11 +15,9 @@
 #include "fields/field_entry.h"
 #include "fields/field_spec.h"
 #include "fuzz_support.h"
+#include "harness/scripted_library.h"
 #include "screen/colours.h"
 #include "screen/generation.h"
-#include "screen/load_video_file.h"
-#include "screen/reset.h"
-#include "screen/timing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz_Input input{std::string_view(reinterpret_cast<const char*>(data), size)};
@@ -31,11 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string prompt(input.Part("\n").substr(0, 100));
     std::string value(input.Part("\n").substr(0, 100));
 
-    pc::scripted::start({.mode = flags & 1 ? 7 : 3, .own_directory = false});
-    Reset_Screen_Library(flags & 2 ? Generation::Setup_Program : Generation::Menu_Program);
-    Reset_Fields();
-    Calibrate_Delay();
-    Load_Video_File("");
+    Start_Scripted_Fields({.mode = flags & 1 ? 7 : 3, .own_directory = false},
+                          flags & 2 ? Generation::Setup_Program : Generation::Menu_Program);
     Field_Options = static_cast<std::uint8_t>(flags >> 4);
     Field_Right_Margin = static_cast<std::int16_t>(flags & 4 ? 40 + input.Byte() % 41 : 0);
     Fuzz_Push_Keys(input.rest);

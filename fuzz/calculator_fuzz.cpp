@@ -14,14 +14,10 @@
 
 #include "calculator/calculator.h"
 #include "fuzz_support.h"
+#include "harness/scripted_library.h"
 #include "pc/scripted/screen_cells.h"
-#include "printer/printer.h"
 #include "screen/colours.h"
-#include "screen/generation.h"
-#include "screen/load_video_file.h"
 #include "screen/output.h"
-#include "screen/reset.h"
-#include "screen/timing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz_Input input{std::string_view(reinterpret_cast<const char*>(data), size)};
@@ -31,12 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pc::scripted::Options options{.mode = flags & 1 ? 7 : 3, .year = year, .month = 1 + day_of_year % 12,
                                   .day = 1 + day_of_year / 12 % 28, .own_directory = false,
                                   .printer = (flags & 2) == 0};
-    pc::scripted::start(options);
-    Reset_Screen_Library(Generation::Menu_Program);
-    Calibrate_Delay();
-    Load_Video_File("");
-    Reset_Calculator();
-    Reset_Printer();
+    Start_Scripted_Calculator(options);
     for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column)
             Put_Text(column, row, static_cast<std::uint8_t>(row * 3 + column),

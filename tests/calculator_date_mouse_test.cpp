@@ -13,11 +13,7 @@ namespace {
 class CalculatorDateMouseTest : public CalculatorTest {
 protected:
     // January 1994: 31 days, and the first is a Saturday.
-    void SetUp() override {
-        Start({.year = 1994, .month = 1, .day = 15});
-        Reset_Calculator();
-        Reset_Printer();
-    }
+    void SetUp() override { Start_Scripted_Calculator({.year = 1994, .month = 1, .day = 15}); }
     // The calculator in date mode on what was pushed after it.
     static bool Date_Mode_With(const std::function<void()>& push) {
         push_key('X');

@@ -15,9 +15,7 @@
 class CalculatorTest : public ScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        Reset_Calculator();
-        Reset_Printer();
+        Start_Scripted_Calculator();
         // Something to cover and give back: every cell differs from its
         // neighbours.
         for (int row = 1; row <= 25; ++row)

@@ -9,9 +9,5 @@ class CriticalFixture : public ScreenTest {
 protected:
     void SetUp() override { Begin(Generation::Menu_Program); }
 
-    virtual void Begin(Generation generation) {
-        Start(pc::scripted::Options{}, generation);
-        Printing = 0;
-        Print_Abort = 0;
-    }
+    virtual void Begin(Generation generation) { Start(pc::scripted::Options{}, generation); }
 };

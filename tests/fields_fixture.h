@@ -13,15 +13,9 @@
 
 class FieldTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        Reset_Fields();
-    }
+    void SetUp() override { Start_Scripted_Fields(); }
 
-    void Setup_Program() {
-        Start(pc::scripted::Options{}, Generation::Setup_Program);
-        Reset_Fields();
-    }
+    void Setup_Program() { Start_Scripted_Fields({}, Generation::Setup_Program); }
 
     // The keys that type text, then the keys after it.
     static std::vector<int> Typed(std::string_view text, std::vector<int> after = {Key_Enter}) {

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "harness/scripted_library.h"
 #include "menu/menu_tree.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
-#include "screen/load_video_file.h"
-#include "screen/reset.h"
 #include "screen/system.h"
 #include "menu_fixture.h"
 
@@ -16,11 +15,7 @@ namespace {
 
 class MenuFileTest : public MenuTest {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        Reset_Screen_Library(Generation::Menu_Program);
-        Load_Video_File("");
-    }
+    void SetUp() override { Start_Scripted_Library(); }
 };
 
 std::string Describe_Tree() {

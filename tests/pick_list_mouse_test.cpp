@@ -26,10 +26,7 @@ struct Outcome {
 
 class PickListMouseTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        Reset_Fields();
-    }
+    void SetUp() override { Start_Scripted_Fields(); }
 
     // The list on what was pushed; a scripted Esc at the end tells a list
     // that went on from one that ended.

@@ -6,14 +6,12 @@
 #include <algorithm>
 #include <string>
 
+#include "harness/scripted_library.h"
 #include "pc/scripted/scripted.h"
 #include "screen/colours.h"
 #include "screen/generation.h"
 #include "screen/keyboard.h"
-#include "screen/load_video_file.h"
 #include "screen/output.h"
-#include "screen/reset.h"
-#include "screen/timing.h"
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -21,10 +19,7 @@ protected:
 
     void Start(const pc::scripted::Options& options,
                Generation generation = Generation::Menu_Program) {
-        pc::scripted::start(options);
-        Reset_Screen_Library(generation);
-        Calibrate_Delay();
-        Load_Video_File("");
+        Start_Scripted_Library(options, generation);
     }
 };
 
