@@ -33,10 +33,7 @@ std::string Shell(const std::string& command) {
 class ExampleLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef ZORBEL_PATH
         zorbel = ZORBEL_PATH;
-#endif
-        ASSERT_FALSE(zorbel.empty()) << "this build has no zorbel program to run";
         ASSERT_TRUE(fs::exists(zorbel)) << zorbel << " is not built";
         ASSERT_FALSE(Shell("command -v tmux").empty())
             << "tmux is not installed (tools/install-deps installs it)";
