@@ -2,6 +2,7 @@
 // the top left with ZORBEL_PLACE=top-left; resized, ended and quit there.
 #include <signal.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/terminal/zorbel_fixture.h"
@@ -38,12 +39,30 @@ std::string margin_drawn(const ZorbelTerminal& t, int columns, int rows) {
 }
 
 // zorbel's main menu on an 80x25 terminal, as the picture to compare with.
-struct Reference {
-    WorkFolder folder;
-    ZorbelTerminal t{folder, {.arguments = {"example.mnu"}}};
-    Reference() {
-        EXPECT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
-        t.read_until_quiet(300);
+class Reference {
+public:
+    Reference() { draw(); }
+    const ZorbelTerminal& terminal() const { return shown->t; }
+    // The first cell where t differs from the reference. The clock on row
+    // 25 may have turned a minute between the two: then a reference drawn
+    // again shows t's minute, so they are compared once more.
+    std::string differs(const ZorbelTerminal& t) {
+        if (differs_from(t, shown->t).empty()) return {};
+        draw();
+        return differs_from(t, shown->t);
+    }
+
+private:
+    struct Shown {
+        WorkFolder folder;
+        ZorbelTerminal t{folder, {.arguments = {"example.mnu"}}};
+    };
+    std::unique_ptr<Shown> shown;
+
+    void draw() {
+        shown = std::make_unique<Shown>();
+        EXPECT_TRUE(shown->t.wait_text("Printer Utilites")) << shown->t.screen();
+        shown->t.read_until_quiet(300);
     }
 };
 
@@ -73,11 +92,11 @@ TEST(ZorbelPlace, ALargerTerminalShowsTheScreenCentredWithBlankMargins) {
         t.top = c.top;
         ASSERT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
         t.read_until_quiet(300);
-        EXPECT_EQ(differs_from(t, reference.t), "") << t.screen();
+        EXPECT_EQ(reference.differs(t), "") << t.screen();
         EXPECT_EQ(margin_drawn(t, c.columns, c.rows), "") << t.screen();
         // The menu's window is where it is on 80x25, moved by the margins.
         int column = -1, row = -1, want_column = -1, want_row = -1;
-        ASSERT_TRUE(reference.t.vt.find(U"Printer Utilites", want_column, want_row));
+        ASSERT_TRUE(reference.terminal().vt.find(U"Printer Utilites", want_column, want_row));
         ASSERT_TRUE(t.vt.find(U"Printer Utilites", column, row)) << t.screen();
         EXPECT_EQ(column, want_column + c.left);
         EXPECT_EQ(row, want_row + c.top);
@@ -96,8 +115,8 @@ TEST(ZorbelPlace, AResizeCentresAgainWithOneFullRedraw) {
     t.resize(100, 30);
     t.left = 10;
     t.top = 2;
-    EXPECT_TRUE(t.wait_for([&] { return differs_from(t, reference.t).empty(); }, 10000))
-        << differs_from(t, reference.t) << "\n" << t.screen();
+    const bool redrawn = t.wait_for([&] { return differs_from(t, reference.terminal()).empty(); }, 10000);
+    EXPECT_TRUE(redrawn || reference.differs(t).empty()) << reference.differs(t) << "\n" << t.screen();
     t.read_until_quiet(300);
     EXPECT_EQ(margin_drawn(t, 100, 30), "") << t.screen();
     const std::string after = t.process.output.substr(before);
