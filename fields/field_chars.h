@@ -1,5 +1,5 @@
 // Characters of field specifications and values: the field library's own
-// letter case, and the leading number of a specification.
+// letter case, and the number a field spec starts with.
 #pragma once
 
 #include <cstddef>

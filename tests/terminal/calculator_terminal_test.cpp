@@ -91,6 +91,12 @@ protected:
         return bin;
     }
     // The calculator closes (a lone Esc is known only after its deadline).
+    // Esc, then the rest of an arrow's bytes gap_ms later, as over a slow link.
+    void Send_Split_Arrow(std::string_view rest, int gap_ms) {
+        t->send("\x1b");
+        t->settle(gap_ms);
+        t->send(rest);
+    }
     bool Closes() {
         return t->wait_for([&] { return t->vt.text().find("Esc - Exit") == std::string::npos; }, 3000);
     }
@@ -164,9 +170,7 @@ TEST_F(CalculatorTerminalTest, ASlowArrowIsAnArrowWithinEscdelay) {
     Start({"ESCDELAY=200"});
     t->send(Key_F2);
     ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
-    t->send("\x1b");
-    t->settle(40);
-    t->send("[A");
+    Send_Split_Arrow("[A", 40);
     t->read_until_quiet(400);
     EXPECT_TRUE(Shows("Esc - Exit")) << t->vt.text();
     Leave_Normally();
@@ -179,15 +183,11 @@ TEST_F(CalculatorTerminalTest, ASlowArrowsRestIsDroppedAndTheNextIsAnArrow) {
     Start({});
     t->send(Key_F2);
     ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
-    t->send("\x1b");
-    t->settle(100);
-    t->send("[A");
+    Send_Split_Arrow("[A", 100);
     ASSERT_TRUE(Closes()) << t->vt.text();
     t->send(Key_F2);
     ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
-    t->send("\x1b");
-    t->settle(40);
-    t->send("[B");
+    Send_Split_Arrow("[B", 40);
     t->read_until_quiet(400);
     EXPECT_TRUE(Shows("Esc - Exit")) << t->vt.text();
     Leave_Normally();
