@@ -91,6 +91,11 @@ protected:
         return bin;
     }
     // The calculator closes (a lone Esc is known only after its deadline).
+    // F2, and the calculator's picture on the screen.
+    bool Open_Calculator() {
+        t->send(Key_F2);
+        return Wait_For("Esc - Exit");
+    }
     // Esc, then the rest of an arrow's bytes gap_ms later, as over a slow link.
     void Send_Split_Arrow(std::string_view rest, int gap_ms) {
         t->send("\x1b");
@@ -129,8 +134,7 @@ TEST_F(CalculatorTerminalTest, F2OpensTheCalculatorAndEscGivesTheMenuBack) {
     Keys("");
     std::vector<std::string> menu;
     for (int row = 0; row < 24; ++row) menu.push_back(Row(row));
-    t->send(Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    ASSERT_TRUE(Open_Calculator()) << t->vt.text();
     // The picture stands at column 50, row 1 (cells 49 and 0 here).
     EXPECT_EQ(t->vt.cell(54, 0).ch, U'┌');
     EXPECT_EQ(t->vt.cell(49, 21).ch, U'╚');
@@ -149,8 +153,7 @@ TEST_F(CalculatorTerminalTest, F2OpensTheCalculatorAndEscGivesTheMenuBack) {
 // flash they were once Alt+7, and the calculator stayed open.
 TEST_F(CalculatorTerminalTest, EscTypedDuringAFlashClosesTheCalculator) {
     Start({});
-    t->send(Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    ASSERT_TRUE(Open_Calculator()) << t->vt.text();
     t->read_until_quiet(200);
     t->send("5");
     t->settle(5);
@@ -168,8 +171,7 @@ TEST_F(CalculatorTerminalTest, EscTypedDuringAFlashClosesTheCalculator) {
 // ESCDELAY allows for it: the calculator stays open.
 TEST_F(CalculatorTerminalTest, ASlowArrowIsAnArrowWithinEscdelay) {
     Start({"ESCDELAY=200"});
-    t->send(Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    ASSERT_TRUE(Open_Calculator()) << t->vt.text();
     Send_Split_Arrow("[A", 40);
     t->read_until_quiet(400);
     EXPECT_TRUE(Shows("Esc - Exit")) << t->vt.text();
@@ -181,12 +183,10 @@ TEST_F(CalculatorTerminalTest, ASlowArrowIsAnArrowWithinEscdelay) {
 // then covers such a gap, so the next slow arrow is an arrow.
 TEST_F(CalculatorTerminalTest, ASlowArrowsRestIsDroppedAndTheNextIsAnArrow) {
     Start({});
-    t->send(Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    ASSERT_TRUE(Open_Calculator()) << t->vt.text();
     Send_Split_Arrow("[A", 100);
     ASSERT_TRUE(Closes()) << t->vt.text();
-    t->send(Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    ASSERT_TRUE(Open_Calculator()) << t->vt.text();
     Send_Split_Arrow("[B", 40);
     t->read_until_quiet(400);
     EXPECT_TRUE(Shows("Esc - Exit")) << t->vt.text();
@@ -216,8 +216,7 @@ Shown_Date Date_From_Today(int days) {
 // answered with the cursor shown, and Esc back to the tape as it was.
 TEST_F(CalculatorTerminalTest, DateModeWalksAddsAndGoesBack) {
     Start({});
-    t->send(Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit")) << t->vt.text();
+    ASSERT_TRUE(Open_Calculator()) << t->vt.text();
     Keys("2+3=");
     std::vector<std::string> numeric;
     for (int row = 0; row < 22; ++row) numeric.push_back(Row(row));
@@ -282,8 +281,7 @@ TEST_F(CalculatorTerminalTest, PrintFailuresAreShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Restart({"PATH=" + Stand_In("lp", c.lp_script).string()});
-        t->send(Key_F2);
-        ASSERT_TRUE(Wait_For("Esc - Exit"));
+        ASSERT_TRUE(Open_Calculator()) << t->vt.text();
         Keys("7+p");
         if (!c.lp_script.empty()) {
             ASSERT_TRUE(Wait_For("Printer off-line:")) << t->vt.text();
@@ -319,8 +317,7 @@ TEST_F(CalculatorTerminalTest, StopPrintOnAFailingPrinter) {
         std::vector<std::string> env = {"PATH=" + Stand_In("lp", c.lp_script).string() + ":/usr/bin:/bin"};
         if (!c.setting.empty()) env.push_back(c.setting);
         Restart(env);
-        t->send(Key_F2);
-        ASSERT_TRUE(Wait_For("Esc - Exit"));
+        ASSERT_TRUE(Open_Calculator()) << t->vt.text();
         Keys("2+3=p");
         ASSERT_TRUE(Wait_For("Printer off-line:")) << t->vt.text();
         Keys("");
@@ -348,8 +345,7 @@ TEST_F(CalculatorTerminalTest, TryAgainPrintsTheWholeJobOnce) {
                                         "fi\n"
                                         "cat >> '" + out + "'\n");
     Start({"PATH=" + bin.string() + ":/usr/bin:/bin"});
-    t->send(Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit"));
+    ASSERT_TRUE(Open_Calculator()) << t->vt.text();
     Keys("2+3=p");
     ASSERT_TRUE(Wait_For("Printer off-line:")) << t->vt.text();
     Keys("\r");
@@ -382,8 +378,7 @@ TEST_F(CalculatorTerminalTest, ThePrinterSetting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         Restart({"PATH=" + bin.string() + ":/usr/bin:/bin", c.setting});
-        t->send(Key_F2);
-        ASSERT_TRUE(Wait_For("Esc - Exit"));
+        ASSERT_TRUE(Open_Calculator()) << t->vt.text();
         Keys("2+3=p");
         if (!c.message.empty()) {
             EXPECT_NE(Row(24).find(c.message), std::string::npos) << t->vt.text();
@@ -426,8 +421,7 @@ TEST_F(CalculatorTerminalTest, APlantedPrinterLinkInAStickyFolderIsRefused) {
         ASSERT_EQ(::symlink(c.link_to.c_str(), link.c_str()), 0);
         ASSERT_EQ(::lchown(link.c_str(), c.link_owner, 0), 0);
         Restart({"ZORBEL_PRINTER=" + link.string()});
-        t->send(Key_F2);
-        ASSERT_TRUE(Wait_For("Esc - Exit"));
+        ASSERT_TRUE(Open_Calculator()) << t->vt.text();
         Keys("2+3=p");
         if (c.followed) {
             for (int i = 0; i < 100 && file_bytes(target).size() < kept.size() + 1; ++i)
@@ -577,8 +571,7 @@ TEST_F(CalculatorTerminalTest, PrintsThroughARealSpooler) {
     const std::string failure = spooler.Start(work / "cups");
     ASSERT_EQ(failure, "") << "the real-spooler test cannot run";
     Start({"CUPS_SERVER=" + spooler.Server(), "LPDEST=tape"});
-    t->send(Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit"));
+    ASSERT_TRUE(Open_Calculator()) << t->vt.text();
     Keys("2+3=p");
     const std::string expected = Job_Of_Two_And_Three();
     for (int i = 0; i < 150 && file_bytes(spooler.Out()).size() < expected.size(); ++i)
@@ -598,8 +591,7 @@ TEST_F(CalculatorTerminalTest, AQuitWhileTheSpoolerHangsEndsAtOnce) {
     ASSERT_EQ(failure, "") << "the real-spooler test cannot run";
     spooler.Hang(true);
     Start({"CUPS_SERVER=" + spooler.Server(), "LPDEST=tape"});
-    t->send(Key_F2);
-    ASSERT_TRUE(Wait_For("Esc - Exit"));
+    ASSERT_TRUE(Open_Calculator()) << t->vt.text();
     t->send("2+3=p");
     ASSERT_TRUE(Wait_For("Now printing the calculator's tape")) << t->screen();
     t->settle(1000);
