@@ -174,10 +174,14 @@ std::string check_start(std::string_view text) {
     return text.size() > shown ? check_quoted(text.substr(0, shown)).insert(shown + 1, "...") : check_quoted(text);
 }
 
+// The number as the line writes it.
+std::string check_number(const Menu_Finding& f) {
+    return Shown_Text(std::string_view(Menu_Text).substr(f.Piece, f.Other));
+}
+
 std::string check_number_status(const Menu_Finding& f) {
-    const auto number = static_cast<std::int32_t>(f.Other);
     const int status = Menu_Items[f.Index].Exit_Code & 0xFF;
-    std::string text = "option number " + std::to_string(number) + " ends zorbel with status " + std::to_string(status);
+    std::string text = "option number " + check_number(f) + " ends zorbel with status " + std::to_string(status);
     if (status == 0) return text + ", as Esc does, but leaves a history file";
     return text + " (its low 8 bits)";
 }
@@ -241,8 +245,7 @@ std::string Menu_Finding_Text(const Menu_Finding& f) {
                ": zorbel shows the backdrop and ends at once";
     case Menu_Mistake::Odd_Exit_Status: return check_number_status(f);
     case Menu_Mistake::Submenu_By_Number:
-        return "number " + std::to_string(static_cast<std::int32_t>(f.Other)) +
-               " reads as 0, so this is a submenu line named " + check_quoted(Menu_Items[f.Index].Submenu()) +
+        return "number " + check_number(f) + " reads as 0 (its low 16 bits), so this is a submenu line named " + check_quoted(Menu_Items[f.Index].Submenu()) +
                ", not an option line";
     case Menu_Mistake::Long_Line:
         return "line longer than 127 characters: from here, " + check_start(piece) + " is read as a line of its own";

@@ -28,8 +28,13 @@ enum class Menu_Mistake : std::uint8_t {
 Finding_Kind Mistake_Kind(Menu_Mistake mistake);
 
 // Places are in Menu_Text; Line and Column are as an editor shows them (a
-// line cut at 127 characters keeps its number). What Index and Other hold
-// is the mistake's own (see Menu_Finding_Text).
+// line cut at 127 characters keeps its number). Index is the line of
+// Menu_Items a line's mistake is about, or the section (Menu_Tree) of a
+// section's. Other: No_Colour_Word, 1 + the colour word it holds in
+// another case (0: none); Unknown_Submenu, the nearest section (UINT32_MAX:
+// none); Second_Section, the first of that name; Back_To_Parent, the section
+// it opens; Odd_Exit_Status and Submenu_By_Number, the characters of the
+// number; No_Header, 1 when the file has text; Text_Cut, 1 for a name.
 struct Menu_Finding {
     std::uint32_t Line = 0;
     std::uint32_t Column = 0;

@@ -72,18 +72,19 @@ std::size_t menu_folded_colour(std::string_view line, std::uint32_t& index) {
 }
 
 // The leading number as a 32-bit strtol reads it (blanks, sign, digits,
-// clamped on overflow); digits tells whether there was one.
-std::int32_t menu_number(std::string_view line, bool& digits) {
+// clamped on overflow); written: its characters, 0 when it has no digit.
+std::int32_t menu_number(std::string_view line, std::size_t& written) {
     std::size_t at = 0;
     while (at < line.size() && (line[at] == ' ' || (line[at] >= '\t' && line[at] <= '\r'))) ++at;
     bool negative = false;
     if (at < line.size() && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
     std::int64_t value = 0;
-    digits = at < line.size() && line[at] >= '0' && line[at] <= '9';
+    const std::size_t digits = at;
     for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
         value = value * 10 + (line[at] - '0');
         if (value > 0x80000000LL) value = 0x80000000LL;
     }
+    written = at > digits ? at : 0;
     if (negative) value = -value;
     if (value > INT32_MAX) value = INT32_MAX;
     return static_cast<std::int32_t>(value);
@@ -150,23 +151,25 @@ bool menu_add_header(std::string_view line) {
 void menu_add_item(std::string_view line) {
     const std::size_t colon = line.find(':');
     // Lines before the first header and lines without ":" are not menu
-    // lines; they are left out like comments.
-    if (Menu_Tree.empty()) return menu_find(Menu_Mistake::Before_First_Header, line, menu_place(line));
+    // lines; they are left out like comments. One that looks like a
+    // comment and is one is no mistake.
     if (colon == std::string_view::npos) {
         if (!menu_looks_like_comment(line)) menu_find(Menu_Mistake::No_Colon, line, menu_place(line));
         return;
     }
-    bool digits = false;
-    const std::int32_t number = menu_number(line, digits);
+    if (Menu_Tree.empty()) return menu_find(Menu_Mistake::Before_First_Header, line, menu_place(line));
+    std::size_t written = 0;
+    const std::int32_t number = menu_number(line, written);
     Menu_Item item{menu_place(line), 0, static_cast<std::uint8_t>(colon + 1),
                    menu_cut(line.size() - colon - 1), menu_exit_code(number)};
     if (item.Exit_Code == 0) item.Submenu_Length = menu_cut(colon);
     const auto index = static_cast<std::uint32_t>(Menu_Items.size());
     if (menu_looks_like_comment(line)) menu_find(Menu_Mistake::Comment_With_Colon, line, menu_place(line), index);
-    if (digits && item.Exit_Code == 0)
-        menu_find(Menu_Mistake::Submenu_By_Number, line, menu_place(line), index, static_cast<std::uint32_t>(number));
-    else if (digits && (number < 1 || number > 255))
-        menu_find(Menu_Mistake::Odd_Exit_Status, line, menu_place(line), index, static_cast<std::uint32_t>(number));
+    const auto number_length = static_cast<std::uint32_t>(written);
+    if (written > 0 && item.Exit_Code == 0)
+        menu_find(Menu_Mistake::Submenu_By_Number, line, menu_place(line), index, number_length);
+    else if (written > 0 && (number < 1 || number > 255))
+        menu_find(Menu_Mistake::Odd_Exit_Status, line, menu_place(line), index, number_length);
     if (line.size() - colon - 1 > Menu_Shown_Limit)
         menu_find(Menu_Mistake::Text_Cut, line, menu_place(line) + colon + 1 + Menu_Shown_Limit, index);
     Menu_Items.push_back(item);
