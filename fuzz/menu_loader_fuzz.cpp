@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "menu/history.h"
 #include "menu/menu_check.h"
 #include "menu/menu_tree.h"
 #include "menu/zorbel.h"
@@ -93,6 +94,8 @@ constexpr std::size_t Loader_Lines_Chosen = 12;
 // Enter on it (no key at all for line 0); what it wrote to standard output.
 std::string loader_run_to(std::size_t line) {
     pc::scripted::start({.own_directory = false});
+    // A line chosen before leaves its path, which this run would replay.
+    Delete_File_Quietly(History_File_Name);
     for (std::size_t i = 1; i < line; ++i) pc::scripted::push_key(Key_Down);
     if (line > 0) pc::scripted::push_key(Key_Enter);
     const int status = pc::scripted::run_main(Zorbel_Main, "zorbel", {"menu.mnu"});
