@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -57,6 +59,12 @@ const char* check_kind_word(Finding_Kind kind) {
     return "";
 }
 
+void check_append_number(std::string& out, std::uint32_t number) {
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
 std::string check_count(std::size_t count, std::string_view what) {
     return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
 }
@@ -76,12 +84,19 @@ void check_file(Check_Run& run, std::string_view name) {
     Load_Menu_Text(std::move(text), Menu_Reading::Check, not_utf8_at);
     Check_Menu_Tree();
     std::size_t errors = 0, warnings = 0;
+    std::string said;   // one finding's text, its room kept from one to the next
     for (const Menu_Finding& finding : Menu_Findings) {
         errors += finding.Kind == Finding_Kind::Error;
         warnings += finding.Kind == Finding_Kind::Warning;
-        run.Output.append(shown).append(":").append(std::to_string(finding.Line)).append(":");
-        run.Output.append(std::to_string(finding.Column)).append(": ").append(check_kind_word(finding.Kind));
-        run.Output.append(": ").append(Cp437_As_Utf8(Menu_Finding_Text(finding))).append("\n");
+        run.Output.append(shown).append(":");
+        check_append_number(run.Output, finding.Line);
+        run.Output.append(":");
+        check_append_number(run.Output, finding.Column);
+        run.Output.append(": ").append(check_kind_word(finding.Kind)).append(": ");
+        said.clear();
+        Append_Menu_Finding_Text(said, finding);
+        Append_Cp437_As_Utf8(run.Output, said);
+        run.Output.append("\n");
         if (run.Output.size() >= Check_Flush_Size) check_flush(run);
     }
     run.Output.append(shown + ": " + check_count(errors, "error") + ", " + check_count(warnings, "warning") + "\n");

@@ -216,6 +216,8 @@ void Check_Menu_Tree() {
     if (Menu_Tree.empty()) {
         check_add(Menu_Mistake::No_Header, 0, 0, Has_Text(Menu_Text) ? 1 : 0);
     } else {
+        // At most one finding a line and three a section: grown once.
+        Menu_Findings.reserve(Menu_Findings.size() + Menu_Items.size() + 3 * Menu_Tree.size());
         Check_Tree tree;
         check_names(tree);
         check_reach(tree);
@@ -228,43 +230,59 @@ void Check_Menu_Tree() {
         std::stable_sort(Menu_Findings.begin(), Menu_Findings.end(), by_place);
 }
 
-std::string Menu_Finding_Text(const Menu_Finding& f) {
+// Pre: out ends where the text of name goes.
+void check_append_shown(std::string& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out.append(text);
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (static_cast<unsigned char>(out[i]) < 32 || out[i] == 127) out[i] = '?';
+}
+
+void Append_Menu_Finding_Text(std::string& out, const Menu_Finding& f) {
     const std::string_view piece = std::string_view(Menu_Text).substr(f.Piece, f.Length);
     switch (f.Mistake) {
-    case Menu_Mistake::No_Colour_Word: return check_colour(f);
+    case Menu_Mistake::No_Colour_Word: out += check_colour(f); return;
     case Menu_Mistake::Unknown_Submenu: {
+        // A file may hold millions of these: no text is built on the way.
         const std::string_view name = Menu_Items[f.Index].Submenu();
-        std::string text = "submenu line names no section " + check_quoted(name) +
-                           ": choosing it ends zorbel with \"Error - unable to find submenu " + Shown_Text(name) + ".\"";
-        if (f.Other != No_Section) text += "; did you mean " + check_section_name(f.Other) + "?";
-        return text;
+        out.append("submenu line names no section \"");
+        check_append_shown(out, name);
+        out.append("\": zorbel stops when it is chosen");
+        if (f.Other != No_Section) out.append("; did you mean ").append(check_section_name(f.Other)).append("?");
+        return;
     }
-    case Menu_Mistake::Before_First_Header: return "line before the first section header: zorbel leaves it out";
+    case Menu_Mistake::Before_First_Header: out += "line before the first section header: zorbel leaves it out"; return;
     case Menu_Mistake::No_Header:
-        return std::string(f.Other ? "no section header" : "empty file") +
-               ": zorbel shows the backdrop and ends at once";
-    case Menu_Mistake::Odd_Exit_Status: return check_number_status(f);
+        out.append(f.Other ? "no section header" : "empty file").append(": zorbel shows the backdrop and ends at once");
+        return;
+    case Menu_Mistake::Odd_Exit_Status: out += check_number_status(f); return;
     case Menu_Mistake::Submenu_By_Number:
-        return "number " + check_number(f) + " reads as 0 (its low 16 bits), so this is a submenu line named " + check_quoted(Menu_Items[f.Index].Submenu()) +
-               ", not an option line";
+        out += "number " + check_number(f) + " reads as 0 (its low 16 bits), so this is a submenu line named " +
+               check_quoted(Menu_Items[f.Index].Submenu()) + ", not an option line";
+        return;
     case Menu_Mistake::Long_Line:
-        return "line longer than 127 characters: from here, " + check_start(piece) + " is read as a line of its own";
-    case Menu_Mistake::Comment_With_Colon: return check_comment(f);
-    case Menu_Mistake::No_Colon: return "line without \":\": zorbel leaves it out";
+        out += "line longer than 127 characters: from here, " + check_start(piece) + " is read as a line of its own";
+        return;
+    case Menu_Mistake::Comment_With_Colon: out += check_comment(f); return;
+    case Menu_Mistake::No_Colon: out += "line without \":\": zorbel leaves it out"; return;
     case Menu_Mistake::Unreached_Section:
-        return "section " + check_section_name(f.Index) + " is opened by no submenu line reached from the main section";
+        out += "section " + check_section_name(f.Index) + " is opened by no submenu line reached from the main section";
+        return;
     case Menu_Mistake::Second_Section:
-        return "second section named " + check_section_name(f.Index) + ": submenu lines open the first, on line " +
+        out += "second section named " + check_section_name(f.Index) + ": submenu lines open the first, on line " +
                std::to_string(Menu_Place_Of(check_header_at(Menu_Tree[f.Other])).Line);
+        return;
     case Menu_Mistake::Empty_Section:
-        return "section " + check_section_name(f.Index) + " has no lines: zorbel shows an empty list";
+        out += "section " + check_section_name(f.Index) + " has no lines: zorbel shows an empty list";
+        return;
     case Menu_Mistake::Text_Cut:
-        return std::string(f.Other ? "section name" : "text") + " wider than the list: it is cut here, before " +
+        out += std::string(f.Other ? "section name" : "text") + " wider than the list: it is cut here, before " +
                check_start(std::string_view(Menu_Text).substr(f.At, f.Piece + f.Length - f.At));
+        return;
     case Menu_Mistake::Back_To_Parent:
-        return "submenu line leads back to " + check_section_name(f.Other) +
+        out += "submenu line leads back to " + check_section_name(f.Other) +
                ", a section above it: each choice opens one more level, and Esc goes back one";
-    case Menu_Mistake::Not_Utf8: return check_not_utf8(f);
+        return;
+    case Menu_Mistake::Not_Utf8: out += check_not_utf8(f); return;
     }
-    return {};
 }

@@ -38,6 +38,7 @@ constexpr std::array<Colour_Word, 8> Colour_Words = {{
 struct Menu_Lines {
     std::vector<std::uint32_t> Starts;
     bool Counted = false;
+    std::size_t Last = 1;   // the line of the last place asked for
 };
 
 Menu_Lines g_menu_lines;
@@ -276,8 +277,17 @@ std::string Load_Stop_Message(const Menu_Finding& stop) {
 
 Menu_Place Menu_Place_Of(std::uint32_t at) {
     const std::vector<std::uint32_t>& starts = menu_line_starts();
-    const auto line = std::upper_bound(starts.begin() + 1, starts.end(), at) - starts.begin();
-    return {static_cast<std::uint32_t>(line), at - starts[static_cast<std::size_t>(line) - 1] + 1};
+    // Places are mostly asked for in file order: the line of the last
+    // answer, or the next, is looked at first.
+    std::size_t& line = g_menu_lines.Last;
+    const auto holds = [&](std::size_t n) { return starts[n - 1] <= at && (n == starts.size() || at < starts[n]); };
+    if (!holds(line)) {
+        if (line < starts.size() && holds(line + 1))
+            ++line;
+        else
+            line = static_cast<std::size_t>(std::upper_bound(starts.begin() + 1, starts.end(), at) - starts.begin());
+    }
+    return {static_cast<std::uint32_t>(line), at - starts[line - 1] + 1};
 }
 
 std::uint32_t Menu_Item_Line(const Menu_Item& item) { return Menu_Place_Of(item.At).Line; }

@@ -27,4 +27,13 @@ void Write_Outside_Stderr(std::string_view text) { (void)outside_write_all(STDER
 
 std::string Outside_Text(std::string_view bytes) { return pc::outside_text(bytes); }
 
-std::string Cp437_As_Utf8(std::string_view bytes) { return pc::cp437_to_utf8(bytes); }
+void Append_Cp437_As_Utf8(std::string& out, std::string_view bytes) {
+    // Printable ASCII is its own UTF-8, and most text is nothing else.
+    bool other = false;
+    for (const char c : bytes) other |= static_cast<unsigned char>(c - 0x20) >= 0x5F;
+    if (!other) {
+        out.append(bytes);
+        return;
+    }
+    out += pc::cp437_to_utf8(bytes);
+}

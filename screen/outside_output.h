@@ -14,5 +14,5 @@ void Write_Outside_Stderr(std::string_view text);
 // Bytes from outside (a file name, an argument) safe to write there: control
 // bytes and bytes that are not UTF-8 are shown as escapes.
 std::string Outside_Text(std::string_view bytes);
-// Code page 437 text as the UTF-8 of its glyphs.
-std::string Cp437_As_Utf8(std::string_view bytes);
+// Code page 437 text as the UTF-8 of its glyphs, after out.
+void Append_Cp437_As_Utf8(std::string& out, std::string_view bytes);
