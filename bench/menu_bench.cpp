@@ -376,6 +376,14 @@ void bench_large_figures(const Setup& s) {
     std::printf("  growth: +%.2f ms from 256 to 512 KB, +%.2f ms from 512 KB to 1 MB (linear: twice as much)\n",
                 ms[1] - ms[0], ms[2] - ms[1]);
     bench_check_figures(s, "the 1 MB menu", s.work + "/big1024.mnu", ms[2]);
+    // The same kind of menu as large as the program reads (4 MB less a little).
+    const std::string full = s.work + "/big4000.mnu";
+    pc::scripted::write_file(full, bench_large_file(4000));
+    std::vector<Target> full_target = {bench_zorbel(s, full)};
+    if (!bench_calibrate(full_target[0], "Job line number ", 20)) return;
+    const double full_ms = bench::median(bench_startups(full_target, s.runs)[0].ms);
+    std::printf("  menu file of 4000 KB: first frame in %.2f ms\n", full_ms);
+    bench_check_figures(s, "the 4 MB menu of 20-line sections (no finding)", full, full_ms);
 
     // The most lines 4 MB can hold: a header and 2,097,141 lines ":".
     std::string path = s.work + "/short.mnu";

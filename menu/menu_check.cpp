@@ -247,8 +247,9 @@ void Append_Menu_Finding_Text(std::string& out, const Menu_Finding& f) {
         const std::string_view name = Menu_Items[f.Index].Submenu();
         out.append("submenu line names no section \"");
         check_append_shown(out, name);
-        out.append("\": zorbel stops when it is chosen");
-        if (f.Other != No_Section) out.append("; did you mean ").append(check_section_name(f.Other)).append("?");
+        out.append("\"");
+        if (f.Other != No_Section) out.append(" (did you mean ").append(check_section_name(f.Other)).append("?)");
+        out.append(": zorbel stops when it is chosen");
         return;
     }
     case Menu_Mistake::Before_First_Header: out += "line before the first section header: zorbel leaves it out"; return;
