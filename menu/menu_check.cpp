@@ -28,12 +28,8 @@ std::string_view check_trim_end(std::string_view name) {
     return name;
 }
 
-char check_fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool check_same_folded(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return check_fold(x) == check_fold(y);
-           });
+    return a.size() == b.size() && (a.empty() || Find_Text(a, b, 1) == 1);
 }
 
 // Edits from a to b, or 3 when there are more than 2.

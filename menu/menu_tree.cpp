@@ -49,26 +49,14 @@ const Colour_Word* menu_colour_word(std::string_view line) {
     return nullptr;
 }
 
-char menu_fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool menu_same_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (menu_fold(a[i]) != menu_fold(b[i])) return false;
-    return true;
-}
-
 // The first colour word, in search order, that the line holds in another
 // case: its place and index, or npos.
 std::size_t menu_folded_colour(std::string_view line, std::uint32_t& index) {
-    for (std::uint32_t i = 0; i < Colour_Words.size(); ++i) {
-        const std::string_view word = Colour_Words[i].Word;
-        for (std::size_t at = 0; at + word.size() <= line.size(); ++at)
-            if (menu_same_folded(line.substr(at, word.size()), word)) {
-                index = i;
-                return at;
-            }
-    }
+    for (std::uint32_t i = 0; i < Colour_Words.size(); ++i)
+        if (const int position = Find_Text(Colour_Words[i].Word, line, 1)) {
+            index = i;
+            return static_cast<std::size_t>(position - 1);
+        }
     return std::string_view::npos;
 }
 
@@ -108,7 +96,7 @@ std::uint32_t menu_place(std::string_view part) {
 // A line a writer meant as a comment: "#", ";", "//" or the word REM.
 bool menu_looks_like_comment(std::string_view line) {
     if (line.starts_with('#') || line.starts_with(';') || line.starts_with("//")) return true;
-    return line.size() >= 3 && menu_same_folded(line.substr(0, 3), "REM") &&
+    return Find_Text("REM", line.substr(0, 3), 1) == 1 &&
            (line.size() == 3 || Is_Blank(line[3]) || line[3] == ':');
 }
 
