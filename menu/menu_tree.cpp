@@ -34,8 +34,10 @@ constexpr std::array<Colour_Word, 8> Colour_Words = {{
     {"White", &Colour_Set_Record::White},
 }};
 
-// The start of each line of Menu_Text, counted once when a place is asked for.
+// How the menu is read, and the start of each line of Menu_Text, counted
+// once when a place is asked for.
 struct Menu_Lines {
+    Menu_Reading Reading = Menu_Reading::Run;
     std::vector<std::uint32_t> Starts;
     bool Counted = false;
     std::size_t Last = 1;   // the line of the last place asked for
@@ -103,6 +105,9 @@ bool menu_looks_like_comment(std::string_view line) {
 // Pre: line and at are places in Menu_Text.
 void menu_find(Menu_Mistake mistake, std::string_view line, std::size_t at, std::uint32_t index = 0,
                std::uint32_t other = 0) {
+    // The run keeps only what it acts on: a file of a million odd lines
+    // costs it no memory.
+    if (g_menu_lines.Reading == Menu_Reading::Run && mistake != Menu_Mistake::No_Colour_Word) return;
     Menu_Finding finding;
     finding.Kind = Mistake_Kind(mistake);
     finding.Mistake = mistake;
@@ -204,6 +209,7 @@ std::uint8_t Header_Colour(std::string_view line) {
 
 void Load_Menu_Text(std::string text, Menu_Reading reading, std::size_t not_utf8_at) {
     Clear_Menu();
+    g_menu_lines.Reading = reading;
     Menu_Text = std::move(text);
     Menu_Items.reserve(menu_lines_at_most(Menu_Text));
     if (not_utf8_at < Menu_Text.size())

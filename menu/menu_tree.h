@@ -53,8 +53,8 @@ struct Menu_Header {
 // The sections in file order; the first is the main menu (the root).
 extern std::vector<Menu_Header> Menu_Tree;
 
-// What the loader found, in file order; the check of the whole tree adds
-// its own and sorts them by place.
+// What the loader found; the check of the whole tree adds its own and sorts
+// them all by place.
 extern std::vector<Menu_Finding> Menu_Findings;
 
 // Background attribute of the first colour word in the line; 0 when there
@@ -62,7 +62,8 @@ extern std::vector<Menu_Finding> Menu_Findings;
 std::uint8_t Header_Colour(std::string_view line);
 
 // Run: the load ends at the first header without a colour word, where the
-// run stops. Check: every line is read.
+// run stops, and keeps no other finding. Check: every line is read and
+// every finding kept.
 enum class Menu_Reading { Run, Check };
 // Builds Menu_Tree from the menu file's text (code page 437), which it
 // keeps as Menu_Text, and Menu_Findings from what it meets on the way.

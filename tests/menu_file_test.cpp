@@ -207,9 +207,11 @@ TEST_F(MenuFileTest, FindingsCarryTheLineAnEditorShows) {
 // The run stops reading at the first header without a colour word, where it
 // stops the program; the check reads on. The line of a menu line is known.
 TEST_F(MenuFileTest, TheRunReadsUpToItsStopAndTheCheckReadsOn) {
-    const std::string text = "@$MAIN:Blue\r\n1:One\r\n\r\nGone:To nowhere\r\n@$Logs:grey\r\n2:Two\r\n@$X:blue\r\n";
+    const std::string text =
+        "@$MAIN:Blue\r\n1:One\r\nno colon\r\nGone:To nowhere\r\n@$Logs:grey\r\n2:Two\r\n@$X:blue\r\n";
     Load_Menu_Text(text);
     ASSERT_NE(Menu_Load_Stop(), nullptr);
+    EXPECT_EQ(Menu_Findings.size(), 1u) << "the run keeps only its stop";
     EXPECT_EQ(Menu_Load_Stop()->Line, 5u);
     EXPECT_EQ(Load_Stop_Message(*Menu_Load_Stop()), "No such color in @$Logs:grey.");
     EXPECT_EQ(Menu_Items.size(), 2u) << "nothing after the stop is read";
@@ -218,5 +220,5 @@ TEST_F(MenuFileTest, TheRunReadsUpToItsStopAndTheCheckReadsOn) {
     Load_Menu_Text(text, Menu_Reading::Check);
     EXPECT_EQ(Menu_Items.size(), 3u);
     EXPECT_EQ(Menu_Load_Stop()->Line, 5u) << "the first stop is the run's";
-    EXPECT_EQ(Finding_Places(), "5:1#0 7:5#0 ");
+    EXPECT_EQ(Finding_Places(), "3:1#8 5:1#0 7:5#0 ");
 }
