@@ -4,7 +4,8 @@
 // key, CPU and bytes while idle, and the load of large menu files.
 //
 // The place part sets zorbel's figures in a 200x60 terminal (the screen
-// centred) beside 80x25.
+// centred) beside 80x25; the large part also times `zorbel --check` of the
+// 1 MB and 4 MB menus beside their load.
 //
 //     menu_bench ZORBEL FLOOR [--runs N] [--blanker] [--only startup|keys|idle|large|place]
 #include <stdlib.h>
@@ -335,6 +336,32 @@ std::string bench_large_file(int kb) {
     return bench_menu_file(lines);
 }
 
+// Milliseconds from the start of `zorbel --check path`, its report going to
+// a file, to its end; -1 when it did not end. cpu: the seconds it used.
+double bench_check_ms(const Setup& s, const std::string& path, double& cpu) {
+    pty::Options o = bench_options(s, {s.zorbel, "--check", path});
+    o.stdout_path = s.work + "/check.txt";
+    pty::Process p;
+    if (!pty::spawn(p, o) || !pty::wait_exit(p, 60000)) return -1;
+    cpu = p.cpu_seconds;
+    return bench_ms(pty::now_us() - p.start_us);
+}
+
+// The check of a menu file beside its load to the first frame; the goal:
+// at most twice the load.
+void bench_check_figures(const Setup& s, const std::string& what, const std::string& path, double load_ms) {
+    std::vector<double> ms, cpu_ms;
+    for (int run = 0; run < std::min(s.runs, 5); ++run) {
+        double cpu = 0;
+        ms.push_back(bench_check_ms(s, path, cpu));
+        cpu_ms.push_back(cpu * 1000);
+    }
+    const double check = bench::median(ms);
+    std::printf("  zorbel --check of %s: %.0f ms (CPU %.0f ms), first frame %.0f ms; ratio %.2f (goal <= 2)\n",
+                what.c_str(), check, bench::median(cpu_ms), load_ms, check / load_ms);
+    std::fflush(stdout);
+}
+
 void bench_large_figures(const Setup& s) {
     std::vector<double> ms;
     for (int kb : {256, 512, 1024}) {
@@ -348,6 +375,15 @@ void bench_large_figures(const Setup& s) {
     }
     std::printf("  growth: +%.2f ms from 256 to 512 KB, +%.2f ms from 512 KB to 1 MB (linear: twice as much)\n",
                 ms[1] - ms[0], ms[2] - ms[1]);
+    bench_check_figures(s, "the 1 MB menu", s.work + "/big1024.mnu", ms[2]);
+    // The same kind of menu as large as the program reads (4 MB less a little).
+    const std::string full = s.work + "/big4000.mnu";
+    pc::scripted::write_file(full, bench_large_file(4000));
+    std::vector<Target> full_target = {bench_zorbel(s, full)};
+    if (!bench_calibrate(full_target[0], "Job line number ", 20)) return;
+    const double full_ms = bench::median(bench_startups(full_target, s.runs)[0].ms);
+    std::printf("  menu file of 4000 KB: first frame in %.2f ms\n", full_ms);
+    bench_check_figures(s, "the 4 MB menu of 20-line sections (no finding)", full, full_ms);
 
     // The most lines 4 MB can hold: a header and 2,097,141 lines ":".
     std::string path = s.work + "/short.mnu";
@@ -359,6 +395,8 @@ void bench_large_figures(const Setup& s) {
     const Startup shortest = bench_startups(targets, std::min(s.runs, 5))[0];
     std::printf("  4 MB of short lines (2,097,141): first frame in %.0f ms (goal < 500), peak %.1f MB (goal <= 48)\n",
                 bench::median(shortest.ms), static_cast<double>(shortest.peak_kb) / 1024.0);
+    // Each of its lines names no section: 2,097,141 errors to report.
+    bench_check_figures(s, "the 4 MB menu (an error on every line)", path, bench::median(shortest.ms));
 }
 
 }  // namespace

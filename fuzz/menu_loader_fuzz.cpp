@@ -1,13 +1,20 @@
 // The menu loader: any bytes as a menu file, read as the program reads it
 // (code page 437 or UTF-8) and loaded. The text decoding keeps to UTF-8's
 // own rules, and every well-formed header names a section that is found.
+// The check of the same file agrees with a scripted run of it: the run
+// stops at load exactly when the check reports a header without a colour
+// word, and choosing a line of the main menu ends with "Error - unable to
+// find submenu" exactly when the check calls that line unresolved.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "menu/history.h"
+#include "menu/menu_check.h"
 #include "menu/menu_tree.h"
+#include "menu/zorbel.h"
 #include "screen/system.h"
 
 namespace {
@@ -80,6 +87,47 @@ void loader_check_sections(std::string_view text) {
     }
 }
 
+// Lines of the main menu chosen in scripted runs, at most.
+constexpr std::size_t Loader_Lines_Chosen = 12;
+
+// The scripted run of menu.mnu, down to line `line` of the main menu and
+// Enter on it (no key at all for line 0); what it wrote to standard output.
+std::string loader_run_to(std::size_t line) {
+    pc::scripted::start({.own_directory = false});
+    // A line chosen before leaves its path, which this run would replay.
+    Delete_File_Quietly(History_File_Name);
+    for (std::size_t i = 1; i < line; ++i) pc::scripted::push_key(Key_Down);
+    if (line > 0) pc::scripted::push_key(Key_Enter);
+    const int status = pc::scripted::run_main(Zorbel_Main, "zorbel", {"menu.mnu"});
+    FUZZ_CHECK(status == 0 || line > 0, "a run without keys ends with status 0");
+    return pc::scripted::captured_stdout();
+}
+
+void loader_check_against_run(const std::string& text, std::size_t not_utf8_at) {
+    Load_Menu_Text(text, Menu_Reading::Check, not_utf8_at);
+    Check_Menu_Tree();
+    const Menu_Finding* stop = Menu_Load_Stop();
+    const std::string stop_message = stop ? Load_Stop_Message(*stop) : "";
+    std::vector<bool> unresolved(Menu_Items.size());
+    for (const Menu_Finding& finding : Menu_Findings)
+        if (finding.Mistake == Menu_Mistake::Unknown_Submenu) unresolved[finding.Index] = true;
+    const std::size_t main_lines = Menu_Tree.empty() ? 0 : Menu_Tree.front().Item_Count;
+    std::vector<bool> main_unresolved(unresolved.begin(), unresolved.begin() + static_cast<long>(main_lines));
+
+    const std::string output = loader_run_to(0);
+    FUZZ_CHECK((output.find("No such color in ") != std::string::npos) == (stop != nullptr),
+               "the run stops at load exactly when the check finds a header without a colour word");
+    if (stop) {
+        FUZZ_CHECK(output.starts_with(stop_message), "the run stops at the check's first header without a colour word");
+        return;
+    }
+    for (std::size_t line = 1; line <= std::min(main_lines, Loader_Lines_Chosen); ++line) {
+        const bool failed = loader_run_to(line).find("Error - unable to find submenu") != std::string::npos;
+        FUZZ_CHECK(failed == main_unresolved[line - 1],
+                   "choosing a line fails to find its submenu exactly when the check calls it unresolved");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,7 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pc::scripted::start();
     pc::scripted::write_file("menu.mnu", file);
     std::string text;
-    FUZZ_CHECK(Read_Text_File("menu.mnu", text, Loader_File_Cap) == File_Result::Ok, "the menu file reads");
+    std::size_t not_utf8_at = std::string::npos;
+    FUZZ_CHECK(Read_Text_File("menu.mnu", text, Loader_File_Cap, false, &not_utf8_at) == File_Result::Ok,
+               "the menu file reads");
     loader_check_decoding(file, text);
 
     bool loaded = false;
@@ -97,12 +147,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     });
     FUZZ_CHECK(status == 0, "a refused menu file ends with status 0");
-    if (!loaded) {
-        FUZZ_CHECK(text.find("@$") != std::string::npos, "only a header line refuses a menu file");
-        return 0;
+    FUZZ_CHECK(loaded, "the loader never ends the program");
+    FUZZ_CHECK(!Menu_Load_Stop() || text.find("@$") != std::string::npos, "only a header line stops the run at load");
+    if (!Menu_Load_Stop()) {
+        loader_check_sections(text);
+        FUZZ_CHECK(Find_Section(std::string(Menu_Text_Limit + 1, 'x')) == nullptr,
+                   "no section has a name longer than the cut");
     }
-    loader_check_sections(text);
-    FUZZ_CHECK(Find_Section(std::string(Menu_Text_Limit + 1, 'x')) == nullptr,
-               "no section has a name longer than the cut");
+    loader_check_against_run(text, not_utf8_at);
     return 0;
 }

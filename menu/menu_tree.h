@@ -10,10 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/menu_finding.h"
+
 // Names and texts longer than this are cut when loaded.
 constexpr std::size_t Menu_Text_Limit = 80;
 // Longest line the loader reads at once; the rest is read as a line of its own.
 constexpr std::size_t Menu_Line_Limit = 127;
+// The widest text a pick list shows: 80 columns less its frame.
+constexpr std::size_t Menu_Shown_Limit = 78;
 
 // The menu file's text (code page 437), as loaded.
 extern std::string Menu_Text;
@@ -49,14 +53,40 @@ struct Menu_Header {
 // The sections in file order; the first is the main menu (the root).
 extern std::vector<Menu_Header> Menu_Tree;
 
-// Background attribute of the first colour word in the line; when there is
-// none the user is told and the program ends with status 0.
+// What the loader found; the check of the whole tree adds its own and sorts
+// them all by place.
+extern std::vector<Menu_Finding> Menu_Findings;
+
+// Background attribute of the first colour word in the line; 0 when there
+// is none (the loader reports it).
 std::uint8_t Header_Colour(std::string_view line);
+
+// Run: the load ends at the first header without a colour word, where the
+// run stops, and keeps no other finding. Check: every line is read and
+// every finding kept.
+enum class Menu_Reading { Run, Check };
 // Builds Menu_Tree from the menu file's text (code page 437), which it
-// keeps as Menu_Text.
-void Load_Menu_Text(std::string text);
-// Forgets the loaded menu, its text included.
+// keeps as Menu_Text, and Menu_Findings from what it meets on the way.
+// not_utf8_at: the first byte that is not UTF-8 in a file read byte for
+// byte (Read_Text_File).
+void Load_Menu_Text(std::string text, Menu_Reading reading = Menu_Reading::Run,
+                    std::size_t not_utf8_at = std::string::npos);
+// Forgets the loaded menu, its text and findings included.
 void Clear_Menu();
+
+// The finding that stops the run at load (a header without a colour word),
+// or null; and what the run then writes: "No such color in ...".
+const Menu_Finding* Menu_Load_Stop();
+std::string Load_Stop_Message(const Menu_Finding& stop);
+// Where a place in Menu_Text stands in the file, as an editor shows it:
+// CR LF, CR and LF each end a line, as the loader reads them.
+struct Menu_Place {
+    std::uint32_t Line;
+    std::uint32_t Column;
+};
+Menu_Place Menu_Place_Of(std::uint32_t at);
+// The line of the menu file that a menu line was read from.
+std::uint32_t Menu_Item_Line(const Menu_Item& item);
 // The first section of that name, or null.
 const Menu_Header* Find_Section(std::string_view name);
 // Bytes from a file or the command line, safe to print: control codes

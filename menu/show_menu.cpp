@@ -7,6 +7,7 @@
 
 #include "calculator/calculator.h"
 #include "fields/pick_list.h"
+#include "menu/failure_status.h"
 #include "menu/history.h"
 #include "menu/message_wait.h"
 #include "screen/keyboard.h"
@@ -64,7 +65,7 @@ bool menu_enter(const Menu_Header& root, const Menu_Header& section, std::int16_
     if (!submenu) {
         Write_Stdout("Error - unable to find submenu " + Shown_Text(item->Submenu()) + ".\n");
         Wait_After_Message();
-        Exit_Program(0);
+        Exit_Program(Failure_Status());
     }
     if (g_menu_run.Depth >= Menu_Depth_Limit) return false;
     if (!Replaying) History_Push(line_number);

@@ -6,6 +6,7 @@
 #include "calculator/calculator.h"
 #include "fields/field_globals.h"
 #include "fields/pick_list.h"
+#include "menu/failure_status.h"
 #include "menu/history.h"
 #include "menu/idle.h"
 #include "menu/menu_tree.h"
@@ -47,7 +48,7 @@ void zorbel_reset() {
     Write_Stdout(message);
     Wait_After_Message();
     if (with_usage) Show_Usage();
-    Exit_Program(0);
+    Exit_Program(Failure_Status());
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ int Zorbel_Main(int argc, const char* const* argv) {
     History.fill(0);
     if (argc != 2) {
         Show_Usage();
-        return 0;
+        return Failure_Status();
     }
     const std::string name = Shown_Text(argv[1]);
     std::string bytes;
@@ -75,6 +76,9 @@ int Zorbel_Main(int argc, const char* const* argv) {
         Clear_Menu();
         zorbel_refuse_file("Error - not enough memory to load menu.", false);
     }
+    // The first header without a colour word stops the run here, as the
+    // loader met it.
+    if (const Menu_Finding* stop = Menu_Load_Stop()) zorbel_refuse_file(Load_Stop_Message(*stop), false);
     Title_Screen();
     if (File_Exists(History_File_Name)) Replaying = 1;
     if (!Menu_Tree.empty()) Show_Menu(Menu_Tree.front(), Menu_Tree.front());

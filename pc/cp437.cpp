@@ -70,6 +70,19 @@ std::optional<std::string> utf8_to_cp437(std::string_view bytes) {
     return out;
 }
 
+std::size_t utf8_invalid_at(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = cp437_utf8_length(bytes, at);
+        if (length == 0) return at;
+        at += length;
+    }
+    return std::string_view::npos;
+}
+
 char32_t cp437_to_unicode(std::uint8_t byte) { return cp437_code_points()[byte]; }
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {

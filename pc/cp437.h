@@ -23,5 +23,7 @@ std::string cp437_to_utf8(std::string_view bytes);
 // code page 437 byte ("?" where there is none) and the mark goes; otherwise
 // nothing.
 std::optional<std::string> utf8_to_cp437(std::string_view bytes);
+// Where bytes stop being well-formed UTF-8, or npos when they never do.
+std::size_t utf8_invalid_at(std::string_view bytes);
 
 }  // namespace pc

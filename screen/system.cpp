@@ -35,10 +35,13 @@ File_Result Read_File_Head(std::string_view name, std::string& out, std::size_t 
     return pc::read_file_head(name, out, bytes, state_file);
 }
 
-File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap, bool regular_only) {
+File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap, bool regular_only,
+                           std::size_t* not_utf8_at) {
+    if (not_utf8_at) *not_utf8_at = std::string_view::npos;
     const File_Result result = Read_Whole_File(name, out, cap, regular_only);
-    if (result == File_Result::Ok)
-        if (std::optional<std::string> text = pc::utf8_to_cp437(out)) out = std::move(*text);
+    if (result != File_Result::Ok) return result;
+    if (std::optional<std::string> text = pc::utf8_to_cp437(out)) out = std::move(*text);
+    else if (not_utf8_at) *not_utf8_at = pc::utf8_invalid_at(out);
     return result;
 }
 

@@ -30,8 +30,11 @@ File_Result Read_File_Head(std::string_view name, std::string& out, std::size_t 
 // character has no byte); any other file is taken byte for byte. cap
 // counts the file's own bytes. regular_only: anything but a regular file is
 // Not_Regular, never opened in a way that can wait (the help file).
+// not_utf8_at, when given: the first byte that is not UTF-8 in a file
+// taken byte for byte (npos when there is none); with the file's bytes
+// kept, it is also that byte's place in out.
 File_Result Read_Text_File(std::string_view name, std::string& out, std::size_t cap,
-                           bool regular_only = false);
+                           bool regular_only = false, std::size_t* not_utf8_at = nullptr);
 // Whole or not at all; never through a planted symbolic link. A replaced
 // file keeps its mode. regular_only: only a regular file the user may write
 // is replaced (Not_Regular or Denied otherwise).

@@ -6,6 +6,7 @@
 
 #include "harness/scripted_library.h"
 #include "menu/menu_tree.h"
+#include "menu/menu_check.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
 #include "screen/system.h"
@@ -164,3 +165,60 @@ TEST_F(MenuFileTest, ShownTextNeutralisesControlCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Line and column of every finding, with its mistake's number.
+std::string Finding_Places() {
+    std::string out;
+    for (const Menu_Finding& f : Menu_Findings)
+        out += std::to_string(f.Line) + ":" + std::to_string(f.Column) + "#" +
+               std::to_string(static_cast<int>(f.Mistake)) + " ";
+    return out;
+}
+
+}  // namespace
+
+// An editor's line numbers, whatever ends the lines, and a line cut at 127
+// characters keeps its number for the pieces read after the cut.
+TEST_F(MenuFileTest, FindingsCarryTheLineAnEditorShows) {
+    struct Case {
+        std::string text, places;
+    };
+    const std::string long_line = "1:" + std::string(200, 'x');
+    const Case cases[] = {
+        {"@$M:Blue\r\nno colon\r\n", "2:1#8 "},
+        {"@$M:Blue\rno colon\r", "2:1#8 "},
+        {"@$M:Blue\nno colon\n", "2:1#8 "},
+        // LF CR is two line ends to the loader: an empty line between.
+        {"@$M:Blue\n\rno colon\n", "3:1#8 "},
+        {"@$M:Blue\r\n\r\n\n\r  no colon", "5:3#8 "},
+        {"@$M:Blue\r\n" + long_line + "\r\nno colon\r\n", "2:81#12 2:128#6 2:128#8 3:1#8 "},
+        {"@$M:Blue\r\n" + long_line + long_line + "\r\n", "2:81#12 2:128#6 2:255#8 2:382#8 "},
+        {"1:before\r\n@$M:green\r\n", "1:1#2 2:5#0 "},
+        {"@$M:Blue\r\n\t\t@$N:Grey\r\n", "2:3#0 "},
+    };
+    for (const Case& c : cases) {
+        Load_Menu_Text(c.text, Menu_Reading::Check);
+        EXPECT_EQ(Finding_Places(), c.places) << Shown_Text(c.text);
+    }
+}
+
+// The run stops reading at the first header without a colour word, where it
+// stops the program; the check reads on. The line of a menu line is known.
+TEST_F(MenuFileTest, TheRunReadsUpToItsStopAndTheCheckReadsOn) {
+    const std::string text =
+        "@$MAIN:Blue\r\n1:One\r\nno colon\r\nGone:To nowhere\r\n@$Logs:grey\r\n2:Two\r\n@$X:blue\r\n";
+    Load_Menu_Text(text);
+    ASSERT_NE(Menu_Load_Stop(), nullptr);
+    EXPECT_EQ(Menu_Findings.size(), 1u) << "the run keeps only its stop";
+    EXPECT_EQ(Menu_Load_Stop()->Line, 5u);
+    EXPECT_EQ(Load_Stop_Message(*Menu_Load_Stop()), "No such color in @$Logs:grey.");
+    EXPECT_EQ(Menu_Items.size(), 2u) << "nothing after the stop is read";
+    EXPECT_EQ(Menu_Item_Line(Menu_Items[1]), 4u);
+
+    Load_Menu_Text(text, Menu_Reading::Check);
+    EXPECT_EQ(Menu_Items.size(), 3u);
+    EXPECT_EQ(Menu_Load_Stop()->Line, 5u) << "the first stop is the run's";
+    EXPECT_EQ(Finding_Places(), "3:1#8 5:1#0 7:5#0 ");
+}
