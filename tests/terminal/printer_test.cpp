@@ -233,7 +233,8 @@ TEST_F(PrinterTest, APrinterThatTakesNothingTimesOut) {
 
 // Every ending that does not deliver the job ends the printer program's
 // whole process group, its children included: a timeout at the job's
-// end, a program that failed, and a cancel.
+// end (a program that stopped reading part way), a program that failed,
+// and a cancel.
 TEST_F(PrinterTest, AnUndeliveredJobEndsThePrintersWholeGroup) {
     const std::string run = dir + "/run";
     std::filesystem::create_directory(run);
@@ -242,7 +243,7 @@ TEST_F(PrinterTest, AnUndeliveredJobEndsThePrintersWholeGroup) {
         bool cancel;
     };
     const Case cases[] = {
-        {"cat >/dev/null; sleep 60\n", "lp did not finish within 300 ms", false},
+        {"dd bs=1 count=3 of=/dev/null 2>/dev/null; sleep 60\n", "lp did not finish within 300 ms", false},
         {"sleep 60 & cat >/dev/null; exit 3\n", "lp ended with status 3", false},
         {"sleep 60 & cat >/dev/null\n", "", true},
     };
