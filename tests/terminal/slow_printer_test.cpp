@@ -117,9 +117,14 @@ INSTANTIATE_TEST_SUITE_P(Readers, SlowPrinterPace,
 
 // Esc while a job trickles out stops it as Stop Print does: the printer
 // program is ended, nothing is said, and the Esc is not the calculator's.
-TEST(SlowPrinterTest, EscStopsAJobOnItsWay) {
-    SlowPrinter p(std::string(SLOW_READER_PATH) + " 100 out");
-    p.t.send(Tape_Keys(38) + "p");
+// Whether the whole job is in the pipe, its end waiting for the reader, or
+// the pipe is full and the job still being written.
+class SlowPrinterEsc : public ::testing::TestWithParam<Pace> {};
+
+TEST_P(SlowPrinterEsc, EscStopsAJobOnItsWay) {
+    const Pace& pace = GetParam();
+    SlowPrinter p(std::string(SLOW_READER_PATH) + " " + pace.rate + " out");
+    p.t.send(Tape_Keys(pace.count) + "p");
     ASSERT_TRUE(p.Watch([&] { return p.Printing(); }, 30000)) << p.t.screen();
     ASSERT_TRUE(p.Watch([&] { return p.Out().size() >= 100; }, 5000)) << "the job is on its way";
     p.t.send(Esc);
@@ -127,7 +132,7 @@ TEST(SlowPrinterTest, EscStopsAJobOnItsWay) {
     ASSERT_TRUE(p.Watch([&] { return !p.Printing(); }, 5000)) << p.t.screen();
     EXPECT_LT(pty::now_us() - sent, 1000000) << "stopped at once";
     const std::size_t taken = p.Out().size();
-    EXPECT_LT(taken, Job_Size(38) / 2) << "the rest was not sent";
+    EXPECT_LT(taken, Job_Size(pace.count) / 2) << "the rest was not sent";
     EXPECT_TRUE(p.Job_Over()) << "nothing said\n" << p.t.screen();
     EXPECT_FALSE(p.Prompted());
     EXPECT_NE(p.t.screen().find("Esc - Exit"), std::string::npos) << "the calculator is still open";
@@ -137,6 +142,11 @@ TEST(SlowPrinterTest, EscStopsAJobOnItsWay) {
     p.Leave();
     EXPECT_EQ(Processes_Left_In(p.folder.path()), std::vector<pid_t>{}) << "nothing left running";
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, SlowPrinterEsc,
+                         ::testing::Values(Pace{"100_Bps_2KB_all_in_the_pipe", "100", 38, 0},
+                                           Pace{"1_KBps_83KB_the_pipe_full", "1000", 1600, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A program that has taken the whole job is waited for without the 5 s
 // limit: one that needs 7 s to end is not failed, so the job is never sent
