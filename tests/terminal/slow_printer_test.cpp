@@ -53,6 +53,11 @@ public:
             timeout_ms);
     }
     bool Printing() { return t.row(25).find(Now_Printing) != std::string::npos; }
+    // The keys, then P: true once the job is on its way.
+    bool Print(const std::string& keys) {
+        t.send(keys + "p");
+        return Watch([&] { return Printing(); }, 30000);
+    }
     // Row 25 holds no prompt and no message (the idle clock may be there).
     bool Job_Over() {
         for (const char* word : {"Printer", "Stop", "Failed", "lp", "printing"})
@@ -89,13 +94,15 @@ struct Pace {
 
 void PrintTo(const Pace& pace, std::ostream* out) { *out << pace.name; }
 
+// The printer setting for a reader at the pace's rate, writing to "out".
+std::string Reader_At(const Pace& pace) { return std::string(SLOW_READER_PATH) + " " + pace.rate + " out"; }
+
 class SlowPrinterPace : public ::testing::TestWithParam<Pace> {};
 
 TEST_P(SlowPrinterPace, AReaderThatKeepsTakingTheJobIsNeverFailed) {
     const Pace& pace = GetParam();
-    SlowPrinter p(std::string(SLOW_READER_PATH) + " " + pace.rate + " out");
-    p.t.send(Tape_Keys(pace.count) + "p");
-    ASSERT_TRUE(p.Watch([&] { return p.Printing(); }, 30000)) << p.t.screen();
+    SlowPrinter p(Reader_At(pace));
+    ASSERT_TRUE(p.Print(Tape_Keys(pace.count))) << p.t.screen();
     const std::int64_t started = pty::now_us();
     ASSERT_TRUE(p.Watch([&] { return !p.Printing(); }, pace.seconds * 1000)) << p.t.screen();
     const std::int64_t took_ms = (pty::now_us() - started) / 1000;
@@ -123,9 +130,8 @@ class SlowPrinterEsc : public ::testing::TestWithParam<Pace> {};
 
 TEST_P(SlowPrinterEsc, EscStopsAJobOnItsWay) {
     const Pace& pace = GetParam();
-    SlowPrinter p(std::string(SLOW_READER_PATH) + " " + pace.rate + " out");
-    p.t.send(Tape_Keys(pace.count) + "p");
-    ASSERT_TRUE(p.Watch([&] { return p.Printing(); }, 30000)) << p.t.screen();
+    SlowPrinter p(Reader_At(pace));
+    ASSERT_TRUE(p.Print(Tape_Keys(pace.count))) << p.t.screen();
     ASSERT_TRUE(p.Watch([&] { return p.Out().size() >= 100; }, 5000)) << "the job is on its way";
     p.t.send(Esc);
     const std::int64_t sent = pty::now_us();
