@@ -139,10 +139,12 @@ bool critical_retry(int code);
 // 0 when the device is open, else the errno of the failure (ENOENT when there
 // is nothing to print to).
 int printer_open();
-// 0 when every byte went out, else the errno of the failure.
+// 0 when every byte went out, else the errno of the failure; ECANCELED,
+// asking nothing, when the user stopped the job (Esc while it waited on the
+// printer).
 int printer_write(std::string_view bytes);
-// Ends the job and hands it to the spooler: empty when it went through, else
-// one line that says why it did not.
+// Ends the job and hands it to the spooler: empty when it went through or
+// the user stopped it, else one line that says why it did not.
 std::string printer_close();
 // Ends the job without handing it over: lp submits nothing.
 void printer_cancel();

@@ -37,6 +37,14 @@ int printer_resend() {
     return error != 0 ? error : printer_backend_write(g_printer_job);
 }
 
+// The printer prompt, answered Try again: the prompt leaves the screen
+// before the job is sent again, which may take a while.
+bool printer_try_again() {
+    if (!critical_retry(kPrinterOffLine)) return false;
+    present();
+    return true;
+}
+
 }  // namespace
 
 int printer_open() {
@@ -47,15 +55,21 @@ int printer_open() {
 int printer_write(std::string_view bytes) {
     g_printer_job.append(bytes);
     int error = printer_backend_write(bytes);
-    while (error != 0 && critical_retry(kPrinterOffLine)) error = printer_resend();
+    // A job the user stopped is not asked about.
+    while (error != 0 && error != ECANCELED && printer_try_again()) error = printer_resend();
     return error;
 }
 
 std::string printer_close() {
     const Backend& b = backend();
     std::string failure = b.printer_close ? b.printer_close() : std::string();
-    while (!failure.empty() && critical_retry(kPrinterOffLine)) {
+    while (!failure.empty() && printer_try_again()) {
         const int error = printer_resend();
+        if (error == ECANCELED) {
+            printer_backend_drop();
+            failure.clear();
+            break;
+        }
         if (error != 0) failure = std::string("The printer device failed: ") + std::strerror(error);
         else failure = b.printer_close ? b.printer_close() : std::string();
     }

@@ -1,5 +1,6 @@
 // One character to the printer device, opening it on first use, and the end
 // of a job.
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -57,10 +58,11 @@ void Print_Char(std::uint8_t character) {
     const char byte = static_cast<char>(character);
     // A fault has been answered at the printer prompt by now. Stop Print
     // has set Print_Abort: the rest goes silently. Ignore error fails the
-    // write: the job stops too, and its end says it did not print.
+    // write: the job stops too, and its end says it did not print. Esc
+    // while the printer was waited on stops it as Stop Print does.
     const int error = pc::printer_write(std::string_view(&byte, 1));
     if (error != 0) {
-        if (!Print_Abort) g_print_write_error = error;
+        if (!Print_Abort && error != ECANCELED) g_print_write_error = error;
         Print_Abort = 1;
     }
 }

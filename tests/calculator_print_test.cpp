@@ -193,6 +193,29 @@ TEST_F(CalculatorTest, StopPrintDropsTheJobSilently) {
     }
 }
 
+// Esc while the job waits on the printer stops it (the printer's write
+// says ECANCELED): as Stop Print, without the prompt and without a word;
+// the calculator goes on and the next P is a new job.
+TEST_F(CalculatorTest, EscOnTheWayStopsTheJobAsStopPrintDoes) {
+    Install_Critical_Handler();
+    pc::scripted::set_printer_error(ECANCELED, 40);
+    std::string after_stop;
+    pc::scripted::on_present([&] {
+        if (Print_Abort && after_stop.empty()) {
+            after_stop = Message_Line();
+            pc::scripted::set_printer_error(0);
+        }
+    });
+    EXPECT_FALSE(Run_Calculator(Keys("2+3=p+p")));
+    EXPECT_EQ(Prompts(), 0) << "nothing asked";
+    EXPECT_EQ(after_stop, Centred("Now printing the calculator's tape")) << "no message after the stop";
+    ASSERT_EQ(pc::scripted::cancelled_jobs().size(), 1u) << "the stopped job was not handed over";
+    EXPECT_EQ(pc::scripted::cancelled_jobs()[0].size(), 40u);
+    EXPECT_EQ(Message_Line(), std::string(80, ' '));
+    ASSERT_EQ(print_jobs().size(), 1u);
+    EXPECT_EQ(print_jobs()[0], Job_Of({Line(2, "+"), Line(3, "="), Line(5, " "), Blank_Line(), Line(5, "+")}));
+}
+
 // Try again sends the whole job again from its start, as often as chosen,
 // and it is handed over once, whole.
 TEST_F(CalculatorTest, TryAgainSendsTheWholeJobOnce) {

@@ -129,6 +129,17 @@ int input_deadline_ms() {
     return wake < 0 ? -1 : input_timeout_ms(wake, now);
 }
 
+bool input_take_escape(std::size_t& keys) {
+    keys = 0;
+    if (!g_keys) return false;   // no terminal input started
+    input_decode(pc::monotonic_us());
+    const auto escape = std::find(g_input.keys.begin(), g_input.keys.end(), kEscWord);
+    const bool taken = escape != g_input.keys.end();
+    if (taken) g_input.keys.erase(escape);
+    keys = g_input.keys.size() - g_input.mice.size();
+    return taken;
+}
+
 void input_sleep_us(std::int64_t us) {
     std::int64_t deadline = pc::monotonic_us() + us;
     for (;;) {

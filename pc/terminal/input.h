@@ -3,6 +3,7 @@
 
 #include <poll.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "pc/pc.h"
@@ -38,5 +39,9 @@ bool input_drop_keys(bool& escape);
 // Milliseconds until a partial key sequence is taken as it stands; -1 when
 // none waits.
 int input_deadline_ms();
+// For a wait that keys may end (a print job): decodes what has come. The
+// first Esc among the keys is taken out and true returned; the other keys
+// stay for the program. keys: how many keys (mouse events aside) wait then.
+bool input_take_escape(std::size_t& keys);
 
 }  // namespace pc::terminal

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
@@ -35,6 +36,16 @@ int g_printer_errors = -1;   // lp's standard error, read when the job ends
 int g_printer_wait_ms = 5000;
 int g_printer_stall_ms = 5000;
 std::int64_t g_printer_progress_us = 0;   // when the printer last took a byte
+// The job goes into a pipe or FIFO, whose bytes not yet read can be counted;
+// what they were when last counted, -1 for not counted since the last write.
+bool g_printer_pipe = false;
+int g_printer_unread = -1;
+// How often a wait on a pipe counts what its reader has taken: a slow reader
+// takes bytes long before it makes room for a write.
+constexpr int kPrinterLookMs = 100;
+// Programs that took their whole job and were left to finish when a key
+// ended the wait for them; reaped when they have.
+std::vector<pid_t> g_printer_left;
 // A regular file as printer gets whole jobs or nothing: its size before
 // this job, and what the job has written to it.
 volatile bool g_printer_file = false;
@@ -81,6 +92,8 @@ int printer_open_device(const std::string& path, bool create) {
     g_file_before = st.st_size;
     g_file_written = 0;
     g_printer_file = S_ISREG(st.st_mode);
+    g_printer_pipe = S_ISFIFO(st.st_mode);
+    g_printer_unread = -1;
     g_printer_fd = fd;
     return 0;
 }
@@ -143,6 +156,8 @@ int printer_spawn(const std::string& program, const std::vector<std::string>& ar
     }
     ::fcntl(pipe_fds[1], F_SETFL, ::fcntl(pipe_fds[1], F_GETFL) | O_NONBLOCK);
     g_printer_file = false;
+    g_printer_pipe = true;
+    g_printer_unread = -1;
     g_printer_child = child;
     g_printer_group = child;
     g_printer_errors = errors;
@@ -174,16 +189,54 @@ std::string printer_span_text(int ms) {
     return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
-// One wait of a print job, at most timeout_ms, on fd (none when -1)
-// together with the terminal and the signal pipe: what is typed meanwhile
-// is kept for the keyboard, a quit signal or a lost terminal ends the
-// program here. True when fd is ready.
+// One wait of a print job, at most timeout_ms (no limit when negative), on
+// fd (none when -1) together with the terminal and the signal pipe: what is
+// typed meanwhile is kept for the keyboard, a quit signal or a lost
+// terminal ends the program here. True when fd is ready.
 bool printer_wait(int fd, short events, int timeout_ms) {
+    // A lone Esc is known only at its deadline: the wait ends then, so that
+    // it can stop the job.
+    const int decode_ms = tty_fd() >= 0 ? input_deadline_ms() : -1;
+    if (decode_ms >= 0 && (timeout_ms < 0 || decode_ms < timeout_ms)) timeout_ms = decode_ms;
     pollfd fds[3] = {{fd, events, 0}, input_poll_entry(), {tty_signal_fd(), POLLIN, 0}};
-    if (::poll(fds, 3, std::max(timeout_ms, 0)) <= 0) return false;
+    if (::poll(fds, 3, timeout_ms) <= 0) return false;
     if (fds[2].revents && pc::backend().signalled) pc::backend().signalled();
     if (fds[1].revents) input_take_pending();
     return fd >= 0 && fds[0].revents != 0;
+}
+
+// Esc typed while a job is on its way, taken from the keys; keys: how many
+// other keys wait.
+bool printer_escape_typed(std::size_t& keys) {
+    keys = 0;
+    return tty_fd() >= 0 && input_take_escape(keys);
+}
+
+// The bytes in the job's pipe that its reader has not taken; -1 when that
+// cannot be told.
+int printer_unread(int fd) {
+    int unread = 0;
+    return fd >= 0 && ::ioctl(fd, FIONREAD, &unread) == 0 ? unread : -1;
+}
+
+// A reader that takes bytes is progress, whether or not a write went in.
+void printer_count_unread(int fd) {
+    const int unread = printer_unread(fd);
+    if (unread >= 0 && g_printer_unread >= 0 && unread < g_printer_unread) g_printer_progress_us = pc::monotonic_us();
+    g_printer_unread = unread;
+}
+
+// Milliseconds left of the stall time after the last progress.
+std::int64_t printer_left_ms(int stall_ms) {
+    return (g_printer_progress_us + static_cast<std::int64_t>(stall_ms) * 1000 - pc::monotonic_us() + 999) / 1000;
+}
+
+// Programs left to finish that have, reaped.
+void printer_reap_left() {
+    std::erase_if(g_printer_left, [](pid_t pid) {
+        int status = 0;
+        return ::waitpid(pid, &status, WNOHANG) != 0;
+    });
 }
 
 // The screen shows what goes on before a print job waits.
@@ -191,20 +244,29 @@ void printer_show_screen() {
     if (tty_fd() >= 0) presenter_draw(false);
 }
 
-enum class Printer_End { Ended, Running, Lost };
+// Ended and Lost as waitpid says; Running: still running at the limit;
+// Stopped: Esc stopped the job before the program had it all; Left: a key
+// ended the wait for a program that had it all.
+enum class Printer_End { Ended, Running, Lost, Stopped, Left };
+
+// A descriptor that becomes readable when the child ends (Linux 5.3).
+int printer_child_descriptor() { return static_cast<int>(::syscall(SYS_pidfd_open, g_printer_child, 0)); }
+
+// Whether the program has ended: Ended, Lost, or Running.
+Printer_End printer_child_ended(int& status) {
+    const pid_t done = ::waitpid(g_printer_child, &status, WNOHANG);
+    if (done == g_printer_child) return Printer_End::Ended;
+    return done < 0 && errno != EINTR ? Printer_End::Lost : Printer_End::Running;
+}
 
 // Waits for lp to end, at most ms, without ever blocking the program.
 Printer_End printer_wait_child(int& status, int ms) {
-    // A descriptor that becomes readable when the child ends (Linux 5.3).
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, g_printer_child, 0));
+    const int pidfd = printer_child_descriptor();
     const std::int64_t deadline = pc::monotonic_us() + static_cast<std::int64_t>(ms) * 1000;
     Printer_End end = Printer_End::Running;
     for (;;) {
-        const pid_t done = ::waitpid(g_printer_child, &status, WNOHANG);
-        if (done == g_printer_child || (done < 0 && errno != EINTR)) {
-            end = done < 0 ? Printer_End::Lost : Printer_End::Ended;
-            break;
-        }
+        end = printer_child_ended(status);
+        if (end != Printer_End::Running) break;
         const std::int64_t left_ms = (deadline - pc::monotonic_us() + 999) / 1000;
         if (left_ms <= 0) break;
         // Without a descriptor for the child, look again now and then.
@@ -226,19 +288,74 @@ void printer_end_group() {
     g_printer_child = -1;
 }
 
+// Waits for lp to end once its input has ended; unread: a reading end of
+// its pipe, for counting what it has not taken yet (-1 when none). While
+// bytes wait there, lp must keep taking them: nothing taken for the wait
+// time fails the job, and Esc stops it. Once lp has taken the whole job it
+// is waited for as long as it runs; a key then ends the wait, and lp is
+// left to finish.
+Printer_End printer_wait_end(int unread_fd, int& status) {
+    const int pidfd = printer_child_descriptor();
+    g_printer_unread = -1;
+    bool taken = false;                // the pipe has been found empty
+    std::size_t keys_then = 0;         // the keys waiting when it was
+    Printer_End end = Printer_End::Running;
+    for (;;) {
+        end = printer_child_ended(status);
+        if (end != Printer_End::Running) break;
+        std::size_t keys = 0;
+        const bool escape = printer_escape_typed(keys);
+        if (!taken && unread_fd >= 0 && printer_unread(unread_fd) == 0) {
+            taken = true;
+            keys_then = keys;
+        }
+        if (taken && (escape || keys > keys_then)) {
+            end = Printer_End::Left;
+            break;
+        }
+        if (escape) {
+            end = Printer_End::Stopped;
+            break;
+        }
+        int wait_ms = -1;
+        if (!taken) {
+            printer_count_unread(unread_fd);
+            const std::int64_t left_ms = printer_left_ms(g_printer_wait_ms);
+            if (left_ms <= 0) break;
+            wait_ms = static_cast<int>(std::min<std::int64_t>(left_ms, unread_fd >= 0 ? kPrinterLookMs : left_ms));
+        }
+        // Without a descriptor for the child, look again now and then.
+        if (pidfd < 0) wait_ms = wait_ms < 0 ? 20 : std::min(wait_ms, 20);
+        printer_wait(pidfd, POLLIN, wait_ms);
+    }
+    if (pidfd >= 0) ::close(pidfd);
+    return end;
+}
+
+// A reading end of the job's pipe, so that what the program has not taken
+// can be counted once our writing end is closed; -1 when there is none.
+int printer_reading_end(int fd) {
+    if (fd < 0 || g_printer_child <= 0 || !g_printer_pipe) return -1;
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
 // Waits for lp to take the job; a job that lp did not take whole is a
 // failure with lp's own words when it left any, and whatever lp started
-// is ended with it.
-std::string printer_wait_lp() {
+// is ended with it. A job stopped by Esc is dropped without a word.
+std::string printer_wait_lp(int unread_fd) {
     int status = 0;
-    const Printer_End end = printer_wait_child(status, g_printer_wait_ms);
-    if (end == Printer_End::Ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    const Printer_End end = printer_wait_end(unread_fd, status);
+    const bool delivered = end == Printer_End::Ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (delivered || end == Printer_End::Left) {
+        if (end == Printer_End::Left) g_printer_left.push_back(g_printer_child);
         g_printer_group = -1;
         g_printer_child = -1;
         return {};
     }
     if (end == Printer_End::Ended) g_printer_child = -1;
     printer_end_group();
+    if (end == Printer_End::Stopped) return {};
     if (end == Printer_End::Running) return "lp did not finish within " + printer_span_text(g_printer_wait_ms);
     if (end == Printer_End::Lost) return "lp could not be waited for";
     std::string line = printer_first_error_line();
@@ -288,6 +405,7 @@ Printer_Places printer_places_for(const char* setting) {
 
 int printer_open_at(const Printer_Places& places) {
     printer_close_device();
+    printer_reap_left();
     g_printer_wait_ms = places.lp_wait_ms;
     g_printer_stall_ms = places.stall_ms;
     g_printer_progress_us = pc::monotonic_us();
@@ -314,6 +432,7 @@ int printer_write_bytes(std::string_view bytes) {
         const ssize_t n = ::write(g_printer_fd, bytes.data(), bytes.size());
         if (n > 0) {
             g_printer_progress_us = pc::monotonic_us();
+            g_printer_unread = -1;
             if (g_printer_file) g_file_written = g_file_written + n;
             bytes.remove_prefix(static_cast<std::size_t>(n));
             said_ready = false;
@@ -321,15 +440,18 @@ int printer_write_bytes(std::string_view bytes) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n == 0 || errno != EAGAIN) return n < 0 ? errno : EIO;   // EPIPE when lp has gone
-        const std::int64_t left_ms =
-            (g_printer_progress_us + static_cast<std::int64_t>(g_printer_stall_ms) * 1000 - pc::monotonic_us() + 999) / 1000;
+        if (g_printer_pipe) printer_count_unread(g_printer_fd);
+        const std::int64_t left_ms = printer_left_ms(g_printer_stall_ms);
         if (left_ms <= 0) return ETIMEDOUT;
         if (!shown) printer_show_screen();
         shown = true;
+        const int wait_ms = static_cast<int>(std::min<std::int64_t>(left_ms, g_printer_pipe ? kPrinterLookMs : left_ms));
         // A device that says it is ready and then takes nothing is asked
         // again a little later, not at once.
-        if (said_ready) said_ready = printer_wait(-1, 0, static_cast<int>(std::min<std::int64_t>(left_ms, 20)));
-        else said_ready = printer_wait(g_printer_fd, POLLOUT, static_cast<int>(left_ms));
+        if (said_ready) said_ready = printer_wait(-1, 0, std::min(wait_ms, 20));
+        else said_ready = printer_wait(g_printer_fd, POLLOUT, wait_ms);
+        std::size_t keys = 0;
+        if (printer_escape_typed(keys)) return ECANCELED;
     }
     return 0;
 }
@@ -337,12 +459,16 @@ int printer_write_bytes(std::string_view bytes) {
 std::string printer_close_device() {
     std::string failure;
     const int fd = g_printer_fd;
+    const int unread_fd = printer_reading_end(fd);
     g_printer_fd = -1;
     g_printer_file = false;
+    g_printer_pipe = false;
     g_file_written = 0;
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR && g_printer_child < 0)
         failure = std::string("The printer device failed: ") + std::strerror(errno);
-    if (g_printer_child > 0) failure = printer_wait_lp();
+    if (g_printer_child > 0) failure = printer_wait_lp(unread_fd);
+    if (unread_fd >= 0) ::close(unread_fd);
+    printer_reap_left();
     g_printer_child = -1;
     g_printer_group = -1;
     if (g_printer_errors >= 0) ::close(g_printer_errors);

@@ -15,7 +15,9 @@ struct Printer_Places {
     // The program (looked up on PATH unless it names a folder) and its
     // arguments; empty for none.
     std::vector<std::string> command = {"lp"};
-    int lp_wait_ms = 5000;           // how long the end of a job waits for lp
+    // How long the end of a job waits for lp while it takes nothing of what
+    // is left in its pipe; once it has all, it is waited for as it runs.
+    int lp_wait_ms = 5000;
     bool create = false;             // a device that is not there is made as a file
     int stall_ms = 5000;             // a printer that takes nothing this long has failed
 };
@@ -30,9 +32,14 @@ int printer_open_default();                          // as ZORBEL_PRINTER says
 // 0 or errno. Never blocks: it waits on the printer together with the
 // terminal (whose bytes go to the keyboard's pending input) and the signal
 // pipe, so a quit or a lost terminal ends the program. ETIMEDOUT when the
-// printer took nothing for the stall time.
+// printer took nothing for the stall time (a reader that takes bytes from
+// a full pipe is taking them); ECANCELED when Esc was typed during a wait.
 int printer_write_bytes(std::string_view bytes);
 // Empty when the job went through, else one printable line saying why not.
+// A program that reads the job is waited for while it keeps reading (the
+// stall rule holds), and Esc then stops the job: ended, and empty returned.
+// A program that has read it all is waited for until it ends or a key comes:
+// the job counts as delivered, and the program is left to finish.
 std::string printer_close_device();
 // Ends the job without handing it over: lp's whole process group is killed
 // before it sees the end of its input, so it submits nothing, and a file

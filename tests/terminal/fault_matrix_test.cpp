@@ -97,6 +97,8 @@ const std::string Never_Reads = "exec sleep 60\n";
 // Its input goes to a background child, which never reads it.
 const std::string Hands_Over = "exec 3<&0\nsleep 60 <&3 3<&- &\nexit 0\n";
 const std::string Reads_And_Hangs = "cat >/dev/null; sleep 60\n";
+// It stops reading part way: the end of the job waits on bytes it never takes.
+const std::string Reads_Part_And_Hangs = "dd bs=1 count=100 of=/dev/null 2>/dev/null; sleep 60\n";
 
 std::vector<std::string> Untouched_And(const std::string& name) {
     std::vector<std::string> names = {"ZORBEL.VID", "example.mnu", name};
@@ -546,8 +548,8 @@ TEST(FaultMatrix, APrinterThatStopsTakingTheJob) {
          Printer_Program},
         {"a program that handed its input to a child and exited", program, Plant_Printer_Program(Hands_Over), {},
          Long_Tape_Then_P, {"s\r"}, "", nullptr, nullptr, Printer_Program},
-        {"a program that read the job and hangs", program, Plant_Printer_Program(Reads_And_Hangs), {}, "2+3=p",
-         {"s\r"}, "", nullptr, nullptr, Printer_Program},
+        {"a program that read part of the job and hangs", program, Plant_Printer_Program(Reads_Part_And_Hangs), {},
+         "2+3=p", {"s\r"}, "", nullptr, nullptr, Printer_Program},
         {"a file past the size limit, Stop Print: cut back", "tape.txt", file_with_earlier_job, file_limit,
          "1+" + std::string(200, 's') + "p", {"s\r"}, "", nullptr,
          [&](const WorkFolder& f) { EXPECT_EQ(f.read("tape.txt"), earlier) << "no partial job"; }, "tape.txt",

@@ -2,6 +2,7 @@
 // PATH, else no printer. A job through lp that lp did not take is a failure
 // with lp's own first error line.
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/processes.h"
@@ -231,9 +233,74 @@ TEST_F(PrinterTest, APrinterThatTakesNothingTimesOut) {
     Kill_Processes_In(run);
 }
 
+// The job: size bytes of the alphabet over and over.
+std::string Job_Of_Size(std::size_t size) {
+    std::string job;
+    for (std::size_t i = 0; i < size; ++i) job += static_cast<char>('a' + i % 26);
+    return job;
+}
+
+// A printer that keeps taking the job is never failed, however long the
+// whole job takes: taking bytes out of the pipe is progress, whether the
+// pipe is full (no write goes in until the reader empties a whole page) or
+// the job is all in it and its end waits for the reader. Each job arrives
+// once and whole, within a stall time of 300 ms that each takes many times.
+// Here a program, the job all in its pipe, its end waiting for the reader.
+TEST_F(PrinterTest, AProgramThatKeepsReadingIsNeverFailed) {
+    const std::string out = dir + "/out", job = Job_Of_Size(2000);
+    ASSERT_EQ(pc::terminal::printer_open_at({{}, {SLOW_READER_PATH, "2000", out}, 300, false, 300}), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pc::terminal::printer_write_bytes(job), 0);
+    EXPECT_EQ(pc::terminal::printer_close_device(), "");
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << "the reader's own pace";
+    EXPECT_TRUE(file_bytes(out) == job) << "the job did not arrive once and whole: " << file_bytes(out).size();
+}
+
+// A FIFO cut to one page, read at 8,000 bytes a second: the writes wait
+// half a second each for a page to empty.
+TEST_F(PrinterTest, AFifoThatKeepsBeingReadIsNeverFailed) {
+    const std::string fifo = dir + "/fifo", job = Job_Of_Size(16000);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    ASSERT_EQ(pc::terminal::printer_open_at({{fifo}, {}, 300, false, 300}), 0);
+    std::string got;
+    std::thread reading([&] {
+        char chunk[800];
+        for (;;) {
+            pollfd fd{reader, POLLIN, 0};
+            ::poll(&fd, 1, 1000);
+            const ssize_t n = ::read(reader, chunk, sizeof chunk);
+            if (n == 0) return;
+            if (n > 0) got.append(chunk, static_cast<std::size_t>(n));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    EXPECT_EQ(pc::terminal::printer_write_bytes(job), 0);
+    EXPECT_EQ(pc::terminal::printer_close_device(), "");
+    reading.join();
+    ::close(reader);
+    EXPECT_TRUE(got == job) << "the job did not arrive once and whole: " << got.size();
+}
+
+// A program that has taken the whole job is waited for as long as it runs:
+// the stall time no longer holds once its pipe is empty, so the job is not
+// failed (and then sent again) while the program finishes its work.
+TEST_F(PrinterTest, AProgramThatTookTheWholeJobIsWaitedFor) {
+    write_script("lp", "cat > " + dir + "/piped\nsleep 1\n");
+    ASSERT_EQ(pc::terminal::printer_open_at({{}, {dir + "/lp"}, 300, false, 300}), 0);
+    EXPECT_EQ(pc::terminal::printer_write_bytes("a job\r\n"), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pc::terminal::printer_close_device(), "");
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << "until it ended";
+    EXPECT_EQ(file_bytes(dir + "/piped"), "a job\r\n");
+}
+
 // Every ending that does not deliver the job ends the printer program's
 // whole process group, its children included: a timeout at the job's
-// end, a program that failed, and a cancel.
+// end (a program that stopped reading part way), a program that failed,
+// and a cancel.
 TEST_F(PrinterTest, AnUndeliveredJobEndsThePrintersWholeGroup) {
     const std::string run = dir + "/run";
     std::filesystem::create_directory(run);
@@ -242,7 +309,7 @@ TEST_F(PrinterTest, AnUndeliveredJobEndsThePrintersWholeGroup) {
         bool cancel;
     };
     const Case cases[] = {
-        {"cat >/dev/null; sleep 60\n", "lp did not finish within 300 ms", false},
+        {"dd bs=1 count=3 of=/dev/null 2>/dev/null; sleep 60\n", "lp did not finish within 300 ms", false},
         {"sleep 60 & cat >/dev/null; exit 3\n", "lp ended with status 3", false},
         {"sleep 60 & cat >/dev/null\n", "", true},
     };
