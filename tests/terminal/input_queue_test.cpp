@@ -62,7 +62,7 @@ std::vector<std::uint16_t> Words_Read(KeyInput& input, const std::vector<Chunk>&
 }
 
 constexpr std::uint16_t Esc = 0x011B, Up = 0x4800, Down = 0x5000, Alt7 = 0x7E00, Seven = 0x0837,
-                        Five = 0x0635, Bracket = 0x1A5B, A = 0x1E41, O = 0x184F, k = 0x256B, x = 0x2D78,
+                        Five = 0x0635, Bracket = 0x1A5B, A = 0x1E41, O = 0x184F, h = 0x2368, x = 0x2D78,
                         EAcute = 0x0082;
 
 struct ArrivalCase {
@@ -115,7 +115,7 @@ TEST(InputQueue, AnArrowStaysAnArrowWithinTheDeadlineAndIsNeverTypedAfterIt) {
         {"at most 500 ms", {{0, "\x1b"}, {450, "[A"}}, {Esc}, 500},
         {"the next arrow as slow", {{0, "\x1b"}, {40, "[A"}, {1000, "\x1b"}, {1040, "[B"}}, {Esc, Down}, 60},
         {"past 500 ms: typed", {{0, "\x1b"}, {600, "[A"}}, {Esc, Bracket, A}},
-        {"no sequence: typed", {{0, "\x1b"}, {100, "Ok"}}, {Esc, O, k}},
+        {"no sequence: typed", {{0, "\x1b"}, {100, "Oh"}}, {Esc, O, h}},
         {"a key after it", {{0, "\x1b"}, {30, "7"}}, {Esc, Seven}},
         {"a paste after it", {{0, "\x1b"}, {100, "[200~x\r\x1b[201~"}}, {Esc, x}, 150},
         {"ESCDELAY=100", {{0, "\x1b"}, {40, "[A"}}, {Up}, 100, 100},
@@ -129,7 +129,7 @@ TEST(InputQueue, AnArrowStaysAnArrowWithinTheDeadlineAndIsNeverTypedAfterIt) {
 // to at most 500 ms.
 TEST(InputQueue, KeysDoNotDependOnWhenTheProgramReads) {
     const char* pieces[] = {"\x1b", "\x1b", "[", "A", "O", "P", "7", "\r", "\xc3", "\xa9",
-                            "[200~", "[201~", "1;5", "~", "[M !"};
+                            "[200~", "[201~", "1;5", "~", "[M !", "[<0;5", ";13M", "Ok"};
     const std::int64_t gaps_ms[] = {0, 0, 5, 24, 26, 40, 100, 499, 501, 700};
     std::mt19937 random(18);
     for (int run = 0; run < 3000; ++run) {

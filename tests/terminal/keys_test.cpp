@@ -86,7 +86,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
     check_cases(KeyMap{}, {
         {"\x1b[99~", false, N, 0, 5},
         {"\x1b[I", false, N, 0, 3},           // focus in
-        {"\x1bOx", false, N, 0, 3},
+        {"\x1bOz", false, N, 0, 3},
         {"\x1b[M !", false, M, 0, 0},       // an X10 mouse report cut short
         {"\x1b[M !", true, N, 0, 5},
     });
