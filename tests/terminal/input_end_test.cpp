@@ -26,7 +26,7 @@ enum class Ending { Chosen_Line, Esc, Quit_Signal, Crash, Huepatch_End };
 
 struct End_Case {
     Ending ending;
-    int release_ms;     // after the press that ends it
+    int release_ms;     // after the press that ends it; 0: on its way with it
     int stalled_ms;     // zorbel stopped this long right after the press (a slow history write)
     bool answers;       // the terminal answers CSI 5 n
 };
@@ -57,7 +57,7 @@ std::string sgr(int column, int row, char final_byte) {
 TEST(InputEnd, NoMouseReportIsLeftForTheNextProgramAtAnyEnding) {
     std::vector<End_Case> cases;
     for (Ending ending : {Ending::Chosen_Line, Ending::Esc, Ending::Quit_Signal, Ending::Crash, Ending::Huepatch_End}) {
-        for (int release_ms : {1, 20, 80}) cases.push_back({ending, release_ms, 0, true});
+        for (int release_ms : {0, 1, 20, 80}) cases.push_back({ending, release_ms, 0, true});
         cases.push_back({ending, 80, 200, true});
         cases.push_back({ending, 20, 0, false});
         cases.push_back({ending, 80, 200, false});
@@ -93,7 +93,7 @@ TEST(InputEnd, NoMouseReportIsLeftForTheNextProgramAtAnyEnding) {
         if (c.ending == Ending::Quit_Signal) ::kill(program, SIGTERM);
         if (c.ending == Ending::Crash) ::kill(program, SIGSEGV);
         if (c.stalled_ms) ::kill(program, SIGSTOP);
-        t.settle(c.release_ms);
+        if (c.release_ms) t.settle(c.release_ms);
         // A terminal reports until it has taken the bytes that turn reporting off.
         if (t.process.output.find(Reporting_Off, mark) == std::string::npos) t.send(sgr(column, row, 'm'));
         if (c.stalled_ms) {
@@ -119,7 +119,7 @@ TEST(InputEnd, NoMouseReportIsLeftForTheNextProgramAtAnyEnding) {
 // Ctrl+Z gives the terminal to the shell the same way: what the user types
 // at its prompt is all that is on its line.
 TEST(InputEnd, NoMouseReportReachesTheShellOnCtrlZ) {
-    for (int release_ms : {1, 20, 80}) {
+    for (int release_ms : {0, 1, 20, 80}) {
         SCOPED_TRACE("release " + std::to_string(release_ms) + " ms");
         WorkFolder folder;
         ZorbelTerminal t(folder, {.arguments = {"example.mnu"},
@@ -129,9 +129,10 @@ TEST(InputEnd, NoMouseReportReachesTheShellOnCtrlZ) {
         ASSERT_TRUE(t.wait_text("WordPerfect")) << t.screen();
         t.read_until_quiet(100);
         const std::size_t mark = t.process.output.size();
-        t.send(sgr(2, 2, 'M') + "\x1a");
+        // With 0 ms the release is on its way behind the Ctrl+Z.
+        t.send(sgr(2, 2, 'M') + "\x1a" + (release_ms ? "" : sgr(2, 2, 'm')));
         t.settle(release_ms);
-        if (t.process.output.find(Reporting_Off, mark) == std::string::npos) t.send(sgr(2, 2, 'm'));
+        if (release_ms && t.process.output.find(Reporting_Off, mark) == std::string::npos) t.send(sgr(2, 2, 'm'));
         ASSERT_TRUE(t.wait_text("Stopped")) << t.screen();
         t.read_until_quiet(200);
         t.send("echo typed\r");
