@@ -25,13 +25,16 @@ void tty_set_bytes(std::string_view setup, std::string_view reset, bool reports)
 // quit); async-signal-safe.
 void tty_install_signals(void (*abandon)());
 bool tty_enter_raw();
-// How long restore waits for a terminal to answer its status request.
+// How long restore waits for a terminal to answer its status request, and
+// on Ctrl+Z (where it does not ask) for a pause in what comes.
 constexpr int kStatusWaitMs = 500;
+constexpr int kStopQuietMs = 30;
 // Writes the reset bytes and the saved modes; a second call does nothing.
 // Where reports were asked for, it first asks the terminal for its status
 // and reads and drops all that comes before the answer (mouse reports sent
 // before reporting was off, and keys typed in that moment), waiting at most
-// kStatusWaitMs. Async-signal-safe.
+// kStatusWaitMs; on Ctrl+Z it reads what comes until kStopQuietMs pass
+// without a byte. Async-signal-safe.
 void tty_restore();
 
 // Waits at most 100 ms for the terminal to take more bytes.

@@ -130,11 +130,11 @@ TEST(InputKeypad, LineFeedIsEnterInTheMenuAFieldAndAPrompt) {
 
 // An SGR and an X10 press cut at every byte, its rest gap_ms later, as over
 // a slow link: never typed into the display, never a click, never a key;
-// only the bytes before a cut that stand alone as an Esc (ESC, ESC [) are
-// an Esc when the gap is past the 25 ms deadline. A late rest grows the
-// deadline, so each late cut has a zorbel of its own. At 24 and 26 ms the
-// side of the deadline depends on when zorbel reads; the input queue's own
-// test pins it with exact times.
+// only the bytes before a cut that stand alone as an Esc (ESC, ESC [) may
+// be an Esc, when the gap is past the 25 ms deadline. A late rest grows the
+// deadline, so each late cut has a zorbel of its own. Which side of the
+// deadline a gap falls on here depends on when a loaded machine lets zorbel
+// read; the input queue's own test pins it with exact times.
 TEST(InputReports, ACutReportIsNeverTypedInTheCalculator) {
     WorkFolder folder;
     for (const std::string& report : {sgr_press(5, 13), x10_press(5, 13)}) {
@@ -149,11 +149,8 @@ TEST(InputReports, ACutReportIsNeverTypedInTheCalculator) {
                 t->send(report.substr(cut));
                 t->read_until_quiet(150);
                 const bool closed = !shows_calculator(*t);
-                if (cut > 2 || gap < 20) {
+                if (cut > 2) {
                     EXPECT_FALSE(closed) << t->screen();
-                }
-                if (cut <= 2 && gap > 30) {
-                    EXPECT_TRUE(closed) << t->screen();
                 }
                 if (closed) {
                     ASSERT_TRUE(t->wait_text("<F2> Calc")) << t->screen();
