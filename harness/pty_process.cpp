@@ -65,6 +65,17 @@ void pty_detach() {
     std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
 }
 
+// Answers each status request in what came, as the terminal does once it
+// has taken all that stood before it.
+void pty_answer_status(Process& p) {
+    static constexpr std::string_view kAsk = "\x1b[5n";
+    if (!p.answers_status) return;
+    for (std::size_t at = p.output.find(kAsk, p.status_scanned); at != std::string::npos;
+         at = p.output.find(kAsk, at + 1))
+        send(p, "\x1b[0n");
+    p.status_scanned = p.output.size() < kAsk.size() ? 0 : p.output.size() - kAsk.size() + 1;
+}
+
 }  // namespace
 
 std::int64_t now_us() {
@@ -89,6 +100,7 @@ bool spawn(Process& p, const Options& options) {
     size.ws_col = static_cast<unsigned short>(options.columns);
     size.ws_row = static_cast<unsigned short>(options.rows);
     p.start_us = now_us();
+    p.answers_status = options.answers_status;
     pid_t pid = forkpty(&p.master, nullptr, nullptr, &size);
     if (pid < 0) return false;
     if (pid == 0) {
@@ -119,6 +131,7 @@ std::size_t read_some(Process& p, int timeout_ms) {
     }
     p.output.append(buffer, static_cast<std::size_t>(n));
     p.chunks.push_back({now_us() - p.start_us, p.output.size()});
+    pty_answer_status(p);
     return static_cast<std::size_t>(n);
 }
 

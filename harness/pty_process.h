@@ -27,6 +27,9 @@ struct Options {
     // terminal (a daemon's child, say), the terminal still on its standard
     // descriptors. Its status comes through a parent that waits for it.
     bool controlling_terminal = true;
+    // The terminal answers a status request (CSI 5 n) with CSI 0 n, as
+    // terminals do; false: one that never answers.
+    bool answers_status = true;
 };
 
 struct Chunk {
@@ -41,6 +44,8 @@ struct Process {
     std::string output;        // every byte read so far
     std::vector<Chunk> chunks;
     bool eof = false;
+    bool answers_status = true;
+    std::size_t status_scanned = 0;   // output before this was looked at for status requests
     // After it ended: exit status (waitpid form) and the CPU it used.
     int wait_status = 0;
     double cpu_seconds = 0;

@@ -68,14 +68,16 @@ void backend_stdout(std::string_view bytes) {
     std::_Exit(0);
 }
 
-// What restore writes: plain colours, the normal character set, a visible
-// cursor, no bracketed paste and no mouse reports.
+// What restore writes: no mouse reports (first, so that the fewest are
+// sent), plain colours, the normal character set, a visible cursor, no
+// bracketed paste and the keypad out of transmit mode.
 std::string backend_reset_bytes() {
-    std::string reset(kPlainSgr);
+    std::string reset(g_caps.mouse_off);
+    reset += kPlainSgr;
     reset += g_caps.rmacs;
     reset += g_caps.cnorm;
     reset += g_caps.paste_off;
-    reset += g_caps.mouse_off;
+    reset += g_caps.keypad_off;
     return reset;
 }
 
@@ -117,7 +119,8 @@ void backend_handle_signals() {
 void start() {
     std::string error;
     if (!tty_open(error) || !load_caps(tty_fd(), g_caps, error)) backend_fail(error);
-    tty_set_bytes(g_caps.enacs + g_caps.paste_on + g_caps.mouse_on, backend_reset_bytes());
+    tty_set_bytes(g_caps.enacs + g_caps.paste_on + g_caps.keypad_on + g_caps.mouse_on, backend_reset_bytes(),
+                  !g_caps.mouse_on.empty());
     tty_install_signals(printer_abandon_now);
     if (!tty_enter_raw()) backend_fail("cannot set the modes of the terminal (TERM='" + g_caps.term + "')");
     g_console_speaker = ioctl(tty_fd(), KIOCSOUND, 0UL) == 0;

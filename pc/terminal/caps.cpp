@@ -75,6 +75,8 @@ bool load_caps(int fd, Caps& caps, std::string& error) {
     caps.civis = caps_string("civis");
     caps.paste_on = caps_string("BE");
     caps.paste_off = caps_string("BD");
+    caps.keypad_on = caps_string("smkx");
+    caps.keypad_off = caps_string("rmkx");
     // tmux has it whatever TERM it was given (its default, screen, does not
     // describe it).
     if (caps.paste_on.empty() && caps_env_set("TMUX")) {
@@ -100,6 +102,7 @@ bool load_caps(int fd, Caps& caps, std::string& error) {
     caps.glyphs = make_glyphs(caps.utf8, acsc, codeset);
 
     caps.keys.utf8 = caps.utf8;
+    caps.keys.mouse = !caps.mouse_on.empty();
     for (const KeyCapability& cap : key_capabilities()) {
         std::string seq = caps_string(cap.name);
         if (seq.size() > 1 && seq[0] == '\x1b') caps.keys.sequences.emplace_back(seq, cap.word);

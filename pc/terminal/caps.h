@@ -16,6 +16,7 @@ struct Caps {
     std::string civis, cnorm;    // cursor off / on
     std::string smacs, rmacs, enacs;
     std::string paste_on, paste_off;   // bracketed paste, where described or inside tmux
+    std::string keypad_on, keypad_off; // keypad transmit mode (smkx, rmkx)
     // An xterm of its own (not inside tmux or screen) that may be asked to
     // take the 80x25 size.
     bool size_request = false;

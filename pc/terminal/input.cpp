@@ -17,10 +17,6 @@ namespace pc::terminal {
 
 namespace {
 
-// Past this many undecoded bytes the terminal keeps the rest until the
-// program reads keys again.
-constexpr std::size_t kPendingCap = 1 << 16;
-
 KeyInput g_input;
 const KeyMap* g_keys = nullptr;
 
@@ -71,7 +67,7 @@ void input_start(const KeyMap& keys) {
 void input_set_origin(Origin origin) { g_input.origin = origin; }
 
 pollfd input_poll_entry() {
-    return {g_input.pending.size() < kPendingCap ? tty_fd() : -1, POLLIN, 0};
+    return {g_input.pending.size() < kInputCap ? tty_fd() : -1, POLLIN, 0};
 }
 
 void input_take_pending() {

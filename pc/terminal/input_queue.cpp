@@ -23,10 +23,61 @@ bool queue_may_continue(char c, const KeyMap& map) {
     return false;
 }
 
+// The kind of mouse report that bytes, a sequence not yet whole, begin;
+// None when they begin no report (or too little of one to tell).
+CutReport::Kind queue_report_kind(std::string_view bytes) {
+    if (bytes.starts_with("\x1b[<")) return CutReport::Kind::Csi;
+    if (bytes.starts_with("\x1b[M")) return CutReport::Kind::X10;
+    return CutReport::Kind::None;
+}
+
+// Notes that bytes, the start of a report that arrived at at_us, were cut
+// from it; the caller drops them.
+void queue_cut(KeyInput& input, std::string_view bytes, std::int64_t at_us, bool capped) {
+    CutReport& cut = input.cut;
+    cut.kind = queue_report_kind(bytes);
+    if (capped && cut.kind == CutReport::Kind::None) cut.kind = CutReport::Kind::Csi;
+    cut.x10_left = bytes.size() < 6 ? 6 - bytes.size() : 0;
+    cut.at_us = at_us;
+    cut.capped = capped;
+}
+
+// The deadline grows to a sequence's gap (from its first byte to its last)
+// and half again, at most kLateSequenceUs.
+void queue_grow_deadline(KeyInput& input, std::int64_t gap_us) {
+    input.deadline_us = std::max(input.deadline_us, std::min(gap_us + gap_us / 2, kLateSequenceUs));
+}
+
+// Pre: a report was cut (input.cut). Drops the head bytes that continue it,
+// up to its final byte; a byte that does not, or comes too late, ends the cut.
+void queue_drop_cut_rest(KeyInput& input) {
+    CutReport& cut = input.cut;
+    Arrivals& pending = input.pending;
+    const std::string_view bytes = pending.view();
+    std::size_t n = 0;
+    bool whole = false;
+    while (n < bytes.size() && !whole) {
+        if (!cut.capped && pending.at(n) - cut.at_us > kLateSequenceUs) break;
+        const char c = bytes[n];
+        if (cut.kind == CutReport::Kind::X10) {
+            whole = --cut.x10_left == 0;
+        } else if (c >= 0x40 && c <= 0x7E) {
+            whole = true;
+        } else if (c < 0x20 || c > 0x3F) {
+            break;
+        }
+        ++n;
+    }
+    if (whole && !cut.capped) queue_grow_deadline(input, pending.at(n - 1) - cut.at_us);
+    if (whole || n < bytes.size()) cut.kind = CutReport::Kind::None;
+    pending.consume(n);
+}
+
 // Pre: an Esc was taken alone at its deadline (lone_esc_at). True when the
 // head is the rest of its sequence, or may yet be: result says what to do.
-// A rest that is a key is dropped (its Esc already went to the program), and
-// the deadline grows to the gap seen and half again, at most kLateSequenceUs.
+// A rest that is a key or a mouse report is dropped (its Esc already went to
+// the program), and the deadline grows from its gap; the start of a report
+// is dropped at once, the rest of it as it comes.
 bool queue_late_rest(KeyInput& input, std::int64_t now_us, const KeyMap& map, std::int64_t& wake_us,
                      KeyResult& result) {
     const Arrivals& pending = input.pending;
@@ -40,6 +91,11 @@ bool queue_late_rest(KeyInput& input, std::int64_t now_us, const KeyMap& map, st
     std::string sequence(1, '\x1b');
     sequence += pending.view().substr(0, count);
     KeyResult r = decode_key(sequence, false, map);
+    if (r.status == KeyStatus::NeedMore && queue_report_kind(sequence) != CutReport::Kind::None) {
+        queue_cut(input, sequence, esc_at, false);
+        result = {KeyStatus::NotAKey, 0, count};
+        return true;
+    }
     if (r.status == KeyStatus::NeedMore) {
         // Nothing more can come in time: the bytes are what they are.
         if (count < pending.size() || now_us > until) return false;
@@ -48,12 +104,16 @@ bool queue_late_rest(KeyInput& input, std::int64_t now_us, const KeyMap& map, st
         result = r;
         return true;
     }
-    if (r.status == KeyStatus::NotAKey || r.consumed < 2) return false;
-    const std::int64_t gap = pending.at(r.consumed - 2) - esc_at;
-    input.deadline_us = std::max(input.deadline_us, std::min(gap + gap / 2, kLateSequenceUs));
+    // A report is never typed, even one that makes no event; one that a
+    // stray byte ends says nothing of the link.
+    const CutReport::Kind report = queue_report_kind(sequence);
+    if ((r.status == KeyStatus::NotAKey && report == CutReport::Kind::None) || r.consumed < 2) return false;
+    const char last = sequence[r.consumed - 1];
+    if (r.status != KeyStatus::NotAKey || report == CutReport::Kind::X10 || (last >= 0x40 && last <= 0x7E))
+        queue_grow_deadline(input, pending.at(r.consumed - 2) - esc_at);
     result = r;
     result.consumed -= 1;
-    if (result.status == KeyStatus::Complete) result.status = KeyStatus::NotAKey;
+    if (result.status == KeyStatus::Complete || result.status == KeyStatus::Mouse) result.status = KeyStatus::NotAKey;
     return true;
 }
 
@@ -67,12 +127,20 @@ KeyResult queue_decode_head(KeyInput& input, std::int64_t now_us, const KeyMap& 
     const Arrivals& pending = input.pending;
     const std::int64_t head_at = pending.at(0);
     const std::size_t count = queue_arrived_by(pending, head_at + input.deadline_us);
-    const bool expired = count < pending.size() || now_us - head_at > input.deadline_us;
+    // A full queue takes no more bytes until some are decoded: what it holds is all there is.
+    const bool capped = pending.size() >= kInputCap && count == pending.size();
+    const bool expired = count < pending.size() || now_us - head_at > input.deadline_us || capped;
     const std::string_view together = pending.view().substr(0, count);
     KeyResult r = decode_key(together, expired, map);
     if (r.status == KeyStatus::NeedMore) {
         wake_us = head_at + input.deadline_us + 1;
         return r;
+    }
+    // A report cut short (or any sequence the cap cut) is dropped, and its rest after it.
+    if (expired && (capped || queue_report_kind(together) != CutReport::Kind::None) &&
+        decode_key(together, false, map).status == KeyStatus::NeedMore) {
+        queue_cut(input, together, head_at, capped);
+        return {KeyStatus::NotAKey, 0, count};
     }
     // An Esc that only the deadline made a key: the rest may still come.
     if (expired && r.status == KeyStatus::Complete && r.word == kEscWord && r.consumed == 1 &&
@@ -132,6 +200,10 @@ void Arrivals::consume(std::size_t count) {
 
 std::int64_t decode_pending(KeyInput& input, std::int64_t now_us, const KeyMap& map) {
     while (input.pending.size() > 0) {
+        if (input.cut.kind != CutReport::Kind::None) {
+            queue_drop_cut_rest(input);
+            continue;
+        }
         // Pasted text may fill a field but never presses Enter.
         const char first = input.pending.view()[0];
         if (input.pasting && (first == '\r' || first == '\n')) {
@@ -145,7 +217,9 @@ std::int64_t decode_pending(KeyInput& input, std::int64_t now_us, const KeyMap& 
         input.pending.consume(r.consumed);
         switch (r.status) {
         case KeyStatus::Complete: input.keys.push_back(r.word); break;
-        case KeyStatus::Mouse: queue_mouse(input, r.mouse, arrived_us); break;
+        case KeyStatus::Mouse:
+            if (map.mouse) queue_mouse(input, r.mouse, arrived_us);
+            break;
         case KeyStatus::PasteBegin: input.pasting = true; break;
         case KeyStatus::PasteEnd: input.pasting = false; break;
         default: break;

@@ -24,6 +24,10 @@ constexpr std::int64_t kEscDeadlineUs = 25000;
 // with it are its rest, late: dropped, never typed.
 constexpr std::int64_t kLateSequenceUs = 500000;
 
+// Past this many undecoded bytes the terminal keeps the rest until the
+// program reads keys again; a sequence as long is cut there.
+constexpr std::size_t kInputCap = 1 << 16;
+
 // The deadline the ESCDELAY setting (milliseconds) asks for: a number clamped
 // to 1..1000 ms; anything else (unset, empty, "25ms") keeps kEscDeadlineUs.
 std::int64_t esc_deadline_us(const char* setting);
@@ -43,6 +47,18 @@ struct Arrivals {
     void consume(std::size_t count);
 };
 
+// A mouse report that the deadline or the cap cut short: the bytes that
+// continue it are its rest, dropped as they come, never typed.
+struct CutReport {
+    enum class Kind : std::uint8_t { None, Csi, X10 };
+    Kind kind = Kind::None;
+    std::size_t x10_left = 0;   // X10: its bytes still to come
+    std::int64_t at_us = 0;     // the arrival of its first byte
+    // Cut by the cap: its rest was on its way already, however late the
+    // program reads it; cut by the deadline: only within kLateSequenceUs.
+    bool capped = false;
+};
+
 // The whole run state of the keyboard input; a fresh value resets it.
 struct KeyInput {
     Arrivals pending;
@@ -54,6 +70,7 @@ struct KeyInput {
     // The arrival of an Esc taken alone at its deadline, while the rest of
     // its sequence may still come late; -1 for none.
     std::int64_t lone_esc_at = -1;
+    CutReport cut;
     bool pasting = false;                       // inside a bracketed paste
 };
 
@@ -62,7 +79,8 @@ struct KeyInput {
 // of its first byte, expired when a later byte came or now_us is past the
 // deadline. Returns when to decode again should no byte come (a partial
 // sequence waits for its deadline, or the rest of one that may come late),
-// or -1.
+// or -1. A mouse report is an event only where map.mouse says reports were
+// asked for; else it is no key.
 std::int64_t decode_pending(KeyInput& input, std::int64_t now_us, const KeyMap& map);
 
 }  // namespace pc::terminal

@@ -36,6 +36,28 @@ constexpr SpecialKey kSpecialKeys[] = {
     {"BackTab", 'Z', 0, {0x0F, 0x0F, 0x0F, 0x0F}},  // Shift+Tab
 };
 
+// ESC O p..y, and the operators around them. xterm, rxvt and st send k for
+// +; PuTTY puts the PC's + where the VT220 has its comma (l), so l is + too.
+// = (X) has no PC key: the character alone.
+constexpr struct {
+    char final_byte;
+    std::uint16_t word;
+} kKeypad[] = {
+    {'p', 0x5230}, {'q', 0x4F31}, {'r', 0x5032}, {'s', 0x5133}, {'t', 0x4B34}, {'u', 0x4C35},
+    {'v', 0x4D36}, {'w', 0x4737}, {'x', 0x4838}, {'y', 0x4939}, {'n', 0x532E}, {'k', 0x4E2B},
+    {'l', 0x4E2B}, {'m', 0x4A2D}, {'j', 0x372A}, {'o', 0x352F}, {'M', 0x1C0D}, {'X', 0x0D3D},
+};
+
+// st's keys while the keypad is not in transmit mode.
+constexpr struct {
+    const char* body_and_final;
+    const char* key;
+    Modifier modifier;
+} kStEdit[] = {
+    {"P", "Del", kPlain},  {"2K", "Del", kShift}, {"4h", "Ins", kPlain},
+    {"4l", "Ins", kShift}, {"L", "Ins", kCtrl},
+};
+
 // Terminal description names: plain keys, then their Shift forms.
 constexpr KeyCapability kKeyCapabilities[] = {
     {"kcuu1", 0x4800}, {"kcud1", 0x5000}, {"kcuf1", 0x4D00}, {"kcub1", 0x4B00},
@@ -74,6 +96,18 @@ Modifier modifier_from_parameter(int parameter) {
     if (bits & 4) return kCtrl;
     if (bits & 2) return kAlt;
     return kShift;
+}
+
+std::uint16_t keypad_word(char ss3_final) {
+    for (const auto& key : kKeypad)
+        if (key.final_byte == ss3_final) return key.word;
+    return 0;
+}
+
+std::uint16_t st_edit_word(std::string_view body_and_final) {
+    for (const auto& form : kStEdit)
+        if (body_and_final == form.body_and_final) return special_word(*special_by_name(form.key), form.modifier);
+    return 0;
 }
 
 std::span<const KeyCapability> key_capabilities() { return kKeyCapabilities; }

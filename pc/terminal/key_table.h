@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace pc::terminal {
 
@@ -24,6 +25,16 @@ const SpecialKey* special_by_name(const char* name);
 
 // The column of an xterm modifier parameter (1 + Shift 1 + Alt 2 + Ctrl 4).
 Modifier modifier_from_parameter(int parameter);
+
+// The keypad in application mode (ESC O and a letter): its digits,
+// operators and Enter as the PC's keypad gives them with NumLock on; 0
+// when the letter is not one of them.
+std::uint16_t keypad_word(char ss3_final);
+
+// Keys that st sends as editing controls while the keypad is not in
+// transmit mode (ESC [ P for Delete, ESC [ 4 h for Insert): the word of the
+// CSI body and final byte, 0 when it is not one of them.
+std::uint16_t st_edit_word(std::string_view body_and_final);
 
 // Terminal description key capabilities and the words they give.
 struct KeyCapability {

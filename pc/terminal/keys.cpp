@@ -158,6 +158,7 @@ KeyResult keys_csi(std::string_view pending, bool expired) {
     std::size_t consumed = i + 1;
     if (sgr_mouse && (final_byte == 'M' || final_byte == 'm'))
         return keys_sgr_mouse(pending.substr(3, i - 3), final_byte == 'm', consumed);
+    if (std::uint16_t word = st_edit_word(pending.substr(2, i - 1))) return keys_complete(word, consumed);
     int first, second;
     if (!keys_parameters(pending.substr(2, i - 2), first, second)) return keys_none(consumed);
     if (final_byte == '~' && (first == 200 || first == 201))
@@ -168,7 +169,7 @@ KeyResult keys_csi(std::string_view pending, bool expired) {
 }
 
 // Pre: pending starts with ESC O. Keypad-transmit cursor and F1..F4 keys,
-// with an optional modifier digit (ESC O 5 A).
+// with an optional modifier digit (ESC O 5 A), and the application keypad.
 KeyResult keys_ss3(std::string_view pending, bool expired) {
     std::size_t i = 2;
     while (i < pending.size() && pending[i] >= '0' && pending[i] <= '9') ++i;
@@ -176,7 +177,7 @@ KeyResult keys_ss3(std::string_view pending, bool expired) {
     char final_byte = pending[i];
     int modifier = 1;
     if (i > 2) modifier = pending[i - 1] - '0';
-    if (final_byte == 'M') return keys_complete(kEnterWord, i + 1);   // keypad Enter
+    if (std::uint16_t word = keypad_word(final_byte)) return keys_complete(word, i + 1);
     const SpecialKey* key = final_byte >= 'A' && final_byte <= 'Z' ? special_by_final(final_byte) : nullptr;
     if (!key) return keys_none(i + 1);
     return keys_complete(special_word(*key, modifier_from_parameter(modifier)), i + 1);
@@ -251,6 +252,10 @@ KeyResult decode_key(std::string_view pending, bool expired, const KeyMap& map) 
     // byte is Backspace, the other of 8 and 127 is Ctrl+Backspace.
     if (b == 8 || b == 127) return keys_complete(b == map.erase ? kBackspaceWord : kCtrlBackspaceWord, 1);
     if (b == 0) return keys_none(1);   // Ctrl+Space: no PC key word
+    // LF is Enter: alacritty's keypad Enter sends it in either keypad mode,
+    // and Ctrl+J ends a line in every Unix program. No program here acts on
+    // the PC's Ctrl+Enter (10) that it would otherwise be.
+    if (b == '\n') return keys_complete(kEnterWord, 1);
     if (b < 0x80) return keys_complete(word_for_char(b), 1);
     if (map.utf8) return keys_utf8(pending, expired);
     auto cp437 = unicode_to_cp437(b);

@@ -48,6 +48,7 @@ struct KeyMap {
     std::vector<std::pair<std::string, std::uint16_t>> sequences;
     std::uint8_t erase = 127;   // the byte Backspace sends
     bool utf8 = true;           // input bytes >= 80h are UTF-8, else Latin-1
+    bool mouse = true;          // mouse reports were asked for
 };
 
 // Decodes the first key of pending. expired: the Esc deadline has passed,

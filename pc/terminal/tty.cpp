@@ -7,10 +7,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 
 namespace pc::terminal {
 
@@ -26,6 +29,7 @@ char g_setup[128];
 std::size_t g_setup_length = 0;
 char g_reset[256];
 std::size_t g_reset_length = 0;
+bool g_reports = false;   // restore drains the mouse reports on their way
 
 volatile std::sig_atomic_t g_signalled = 0;   // the self-pipe has bytes
 volatile std::sig_atomic_t g_quit = 0;
@@ -55,6 +59,63 @@ void tty_write_raw(const char* bytes, std::size_t length) {
             break;
         }
     }
+}
+
+std::int64_t tty_now_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Pre: reporting is off (the reset bytes are written) and the modes are
+// still raw. The terminal answers a status request (CSI 5 n) with CSI 0 n
+// (or 3 n) after all it sent before: read byte by byte up to that answer,
+// so nothing after it is taken from the next program, and drop the rest.
+// Without ask (Ctrl+Z, where a calling script's shell may take the
+// terminal back at any moment and would read a late answer) read what
+// comes until kStopQuietMs pass without a byte. Only in the foreground: a
+// read from the background fails. Async-signal-safe.
+void tty_drain_reports(bool ask) {
+    if (tcgetpgrp(g_fd) != getpgrp()) return;
+    static constexpr char kAsk[] = "\x1b[5n";
+    if (ask) tty_write_raw(kAsk, sizeof kAsk - 1);
+    const std::int64_t end = tty_now_ms() + kStatusWaitMs;
+    int matched = 0;   // 1: ESC, 2: ESC [, 3: ESC [ and digits
+    for (;;) {
+        const std::int64_t left = end - tty_now_ms();
+        if (left <= 0) return;
+        pollfd p{g_fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(ask ? left : std::min<std::int64_t>(left, kStopQuietMs)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        char c;
+        const ssize_t n = ::read(g_fd, &c, 1);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return;   // the terminal is gone, or the shell has it
+        if (c == '\x1b') matched = 1;
+        else if (matched == 1 && c == '[') matched = 2;
+        else if (matched >= 2 && c >= '0' && c <= '9') matched = 3;
+        else if (matched == 3 && c == 'n' && ask) return;
+        else matched = 0;
+    }
+}
+
+// tty_restore, asking the terminal for its status or not.
+void tty_give_back(bool ask) {
+    if (!g_active.exchange(false)) return;
+    // Ctrl+Z stops the calling script too, and its shell may take the
+    // terminal back before this runs: restore from the background rather
+    // than be stopped by SIGTTOU half way (or by SIGTTIN: a read from the
+    // background then fails, and the drain ends).
+    sigset_t background, old;
+    sigemptyset(&background);
+    sigaddset(&background, SIGTTOU);
+    sigaddset(&background, SIGTTIN);
+    sigprocmask(SIG_BLOCK, &background, &old);
+    tty_write_raw(g_reset, g_reset_length);
+    if (g_reports) tty_drain_reports(ask);
+    tcsetattr(g_fd, TCSANOW, &g_saved);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 // Raw modes and the setup bytes; async-signal-safe.
@@ -107,7 +168,7 @@ void tty_on_stop(int) {
     int saved = errno;
     const std::sig_atomic_t continues = g_continue_count;
     bool was_active = g_active.load();
-    tty_restore();
+    tty_give_back(false);
     // A shell that already said fg (the calling script stopped first) has
     // sent its SIGCONT: stopping now would stop for good.
     if (g_continue_count == continues) {
@@ -178,7 +239,8 @@ bool tty_is_ours(int fd) {
     return session != -1 && session == getsid(0);
 }
 
-void tty_set_bytes(std::string_view setup, std::string_view reset) {
+void tty_set_bytes(std::string_view setup, std::string_view reset, bool reports) {
+    g_reports = reports;
     g_setup_length = std::min(setup.size(), sizeof g_setup);
     std::memcpy(g_setup, setup.data(), g_setup_length);
     g_reset_length = std::min(reset.size(), sizeof g_reset);
@@ -213,19 +275,7 @@ bool tty_enter_raw() {
     return true;
 }
 
-void tty_restore() {
-    if (!g_active.exchange(false)) return;
-    // Ctrl+Z stops the calling script too, and its shell may take the
-    // terminal back before this runs: restore from the background rather
-    // than be stopped by SIGTTOU half way.
-    sigset_t ttou, old;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &old);
-    tty_write_raw(g_reset, g_reset_length);
-    tcsetattr(g_fd, TCSANOW, &g_saved);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-}
+void tty_restore() { tty_give_back(true); }
 
 void tty_wait_writable() {
     pollfd p{g_fd, POLLOUT, 0};

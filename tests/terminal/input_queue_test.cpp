@@ -62,7 +62,7 @@ std::vector<std::uint16_t> Words_Read(KeyInput& input, const std::vector<Chunk>&
 }
 
 constexpr std::uint16_t Esc = 0x011B, Up = 0x4800, Down = 0x5000, Alt7 = 0x7E00, Seven = 0x0837,
-                        Five = 0x0635, Bracket = 0x1A5B, A = 0x1E41, O = 0x184F, k = 0x256B, x = 0x2D78,
+                        Five = 0x0635, Bracket = 0x1A5B, A = 0x1E41, O = 0x184F, h = 0x2368, x = 0x2D78,
                         EAcute = 0x0082;
 
 struct ArrivalCase {
@@ -115,7 +115,7 @@ TEST(InputQueue, AnArrowStaysAnArrowWithinTheDeadlineAndIsNeverTypedAfterIt) {
         {"at most 500 ms", {{0, "\x1b"}, {450, "[A"}}, {Esc}, 500},
         {"the next arrow as slow", {{0, "\x1b"}, {40, "[A"}, {1000, "\x1b"}, {1040, "[B"}}, {Esc, Down}, 60},
         {"past 500 ms: typed", {{0, "\x1b"}, {600, "[A"}}, {Esc, Bracket, A}},
-        {"no sequence: typed", {{0, "\x1b"}, {100, "Ok"}}, {Esc, O, k}},
+        {"no sequence: typed", {{0, "\x1b"}, {100, "Oh"}}, {Esc, O, h}},
         {"a key after it", {{0, "\x1b"}, {30, "7"}}, {Esc, Seven}},
         {"a paste after it", {{0, "\x1b"}, {100, "[200~x\r\x1b[201~"}}, {Esc, x}, 150},
         {"ESCDELAY=100", {{0, "\x1b"}, {40, "[A"}}, {Up}, 100, 100},
@@ -129,7 +129,7 @@ TEST(InputQueue, AnArrowStaysAnArrowWithinTheDeadlineAndIsNeverTypedAfterIt) {
 // to at most 500 ms.
 TEST(InputQueue, KeysDoNotDependOnWhenTheProgramReads) {
     const char* pieces[] = {"\x1b", "\x1b", "[", "A", "O", "P", "7", "\r", "\xc3", "\xa9",
-                            "[200~", "[201~", "1;5", "~", "[M !"};
+                            "[200~", "[201~", "1;5", "~", "[M !", "[<0;5", ";13M", "Ok"};
     const std::int64_t gaps_ms[] = {0, 0, 5, 24, 26, 40, 100, 499, 501, 700};
     std::mt19937 random(18);
     for (int run = 0; run < 3000; ++run) {
@@ -171,4 +171,106 @@ TEST(InputQueue, ALongPasteDecodesInOnePass) {
     EXPECT_EQ(decode_pending(input, 0, KeyMap{}), -1);
     EXPECT_EQ(input.keys.size(), 1u << 16);
     EXPECT_EQ(input.pending.size(), 0u);
+}
+
+namespace {
+
+constexpr std::uint16_t Mouse = 0xFF00;   // kMouseWord
+
+// An SGR press and an X10 press at the screen's column 5, row 13.
+const std::string Sgr_Press = "\x1b[<0;5;13M";
+const std::string X10_Press = std::string("\x1b[M") + static_cast<char>(32) + static_cast<char>(32 + 5) +
+                              static_cast<char>(32 + 13);
+
+}  // namespace
+
+// Every cut of a report, its rest gap_ms later, and a 7 typed 600 ms after
+// that. Within the deadline the report is an event; past it, the bytes
+// before the cut that made an Esc alone (ESC, ESC [) stay that Esc, and
+// the rest, or the whole report cut later, is dropped, never typed, and
+// grows the deadline as a late key does. The 7 is always the 7.
+TEST(InputQueue, TheRestOfACutMouseReportIsDroppedWhole) {
+    std::vector<ArrivalCase> cases;
+    for (const std::string& report : {Sgr_Press, X10_Press}) {
+        for (std::size_t cut = 1; cut < report.size(); ++cut) {
+            for (std::int64_t gap : {10, 24, 26, 40, 200}) {
+                const bool late = gap > 25;
+                std::vector<std::uint16_t> words;
+                if (!late) words.push_back(Mouse);
+                if (late && cut <= 2) words.push_back(Esc);
+                words.push_back(Seven);
+                cases.push_back({"", {{0, report.substr(0, cut)}, {gap, report.substr(cut)}, {gap + 600, "7"}},
+                                 words, late ? gap + gap / 2 : 25});
+            }
+        }
+    }
+    Check_Arrivals(cases);
+}
+
+// The rest of a report that comes in pieces, and after the window.
+TEST(InputQueue, ACutReportsRestIsDroppedAsItComesWithinHalfASecond) {
+    Check_Arrivals({
+        {"in three", {{0, "\x1b[<0;5"}, {100, ";1"}, {300, "3M"}, {400, "7"}}, {Seven}, 450},
+        {"after the Esc, in three", {{0, "\x1b"}, {100, "[<0"}, {200, ";5;13M"}, {900, "7"}}, {Esc, Seven}, 300},
+        {"X10 byte by byte", {{0, "\x1b[M"}, {50, " "}, {100, "%"}, {150, "-"}, {200, "7"}}, {Seven}, 225},
+        // Past 500 ms the bytes are what they are.
+        {"the rest too late", {{0, "\x1b[<0;5"}, {600, "7"}}, {Seven}},
+        // A byte no report holds ends it, and is decoded.
+        {"Enter in the cut", {{0, "\x1b[<0;5"}, {100, "\r"}}, {0x1C0D}},
+    });
+}
+
+namespace {
+
+// Bytes as a terminal gives them to a program that takes at most the
+// queue's cap before it decodes: in reads of 4096 bytes, 1 ms apart.
+std::vector<std::uint16_t> Words_Through_The_Cap(const std::string& bytes, const KeyMap& map = {}) {
+    KeyInput input;
+    std::vector<std::uint16_t> words;
+    std::int64_t now = 0;
+    std::size_t taken = 0;
+    while (taken < bytes.size()) {
+        while (taken < bytes.size() && input.pending.size() < kInputCap) {
+            const std::size_t n = std::min<std::size_t>(4096, bytes.size() - taken);
+            input.pending.append(std::string_view(bytes).substr(taken, n), now += Ms);
+            taken += n;
+        }
+        decode_pending(input, now, map);
+    }
+    for (std::int64_t wake = decode_pending(input, now += 1000 * Ms, map); wake >= 0;)
+        wake = decode_pending(input, now = std::max(now, wake), map);
+    words.assign(input.keys.begin(), input.keys.end());
+    EXPECT_EQ(input.pending.size(), 0u);
+    return words;
+}
+
+}  // namespace
+
+// A report longer than the queue's cap is dropped whole: not typed, and
+// the key after it is read.
+TEST(InputQueue, AReportPastTheCapIsDroppedWhole) {
+    for (std::size_t digits : {70000u, 1u << 20}) {
+        SCOPED_TRACE(std::to_string(digits) + " digits");
+        const std::string column(digits, '1');
+        EXPECT_EQ(Words_Through_The_Cap("\x1b[<0;" + column + ";13M7"), std::vector<std::uint16_t>{Seven});
+        EXPECT_EQ(Words_Through_The_Cap("5\x1b[<0;" + column + ";13m7"), (std::vector<std::uint16_t>{Five, Seven}));
+    }
+    // Any sequence the cap cuts goes the same way.
+    EXPECT_EQ(Words_Through_The_Cap("\x1b[" + std::string(70000, '1') + "~7"), std::vector<std::uint16_t>{Seven});
+}
+
+// Reports that come while reporting was not asked for (a terminal left
+// in mouse mode by another program) are no key.
+TEST(InputQueue, ReportsNotAskedForAreNoKey) {
+    KeyMap off;
+    off.mouse = false;
+    for (const std::string& report : {Sgr_Press, X10_Press, std::string("\x1b[<0;5;13m"), std::string("\x1b[<64;5;13M")}) {
+        SCOPED_TRACE(Printable({{0, report}}));
+        KeyInput input;
+        input.pending.append(report + "7", 0);
+        decode_pending(input, 0, off);
+        EXPECT_EQ(std::vector<std::uint16_t>(input.keys.begin(), input.keys.end()), std::vector<std::uint16_t>{Seven});
+        EXPECT_TRUE(input.mice.empty());
+        EXPECT_EQ(input.pending.size(), 0u);
+    }
 }

@@ -86,7 +86,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
     check_cases(KeyMap{}, {
         {"\x1b[99~", false, N, 0, 5},
         {"\x1b[I", false, N, 0, 3},           // focus in
-        {"\x1bOx", false, N, 0, 3},
+        {"\x1bOz", false, N, 0, 3},
         {"\x1b[M !", false, M, 0, 0},       // an X10 mouse report cut short
         {"\x1b[M !", true, N, 0, 5},
     });
@@ -103,6 +103,42 @@ TEST(KeyDecoder, AltWithControlKeysAndForeignCharactersIsNeverAnEscBeforeTheKey)
     KeyMap latin1;
     latin1.utf8 = false;
     check_cases(latin1, {{"\x1b\xe9", false, N, 0, 2}});
+}
+
+// What terminals send with the keypad in transmit mode and out of it, as
+// their sources and descriptions have it; every row one key. The keypad's
+// digits and operators in application mode are the PC keypad's characters
+// with NumLock on (the key code is the character).
+TEST(KeyDecoder, WhatTerminalsSendInEitherKeypadMode) {
+    check_cases(KeyMap{}, {
+        // st out of transmit mode: Delete and Insert as editing controls.
+        {"\x1b[P", false, C, 0x5300, 3},     {"\x1b[2K", false, C, 0x5300, 4},   // Delete, Shift+Delete
+        {"\x1b[4h", false, C, 0x5200, 4},    {"\x1b[4l", false, C, 0x5200, 4},   // Insert, Shift+Insert
+        {"\x1b[L", false, C, 0x9200, 3},                                          // Ctrl+Insert
+        // st (and every other) in transmit mode.
+        {"\x1b[3~", false, C, 0x5300, 4},    {"\x1b[2~", false, C, 0x5200, 4},
+        {"\x1b[3;5~", false, C, 0x9300, 6},  {"\x1b[2;5~", false, C, 0x9200, 6},
+        // F1 with a modifier keeps its final P.
+        {"\x1b[1;2P", false, C, 0x5400, 6},  {"\x1b[1;5P", false, C, 0x5E00, 6},
+        // Cursor keys in application mode (DECCKM comes with smkx).
+        {"\x1bOA", false, C, 0x4800, 3},     {"\x1bOD", false, C, 0x4B00, 3},
+        {"\x1bOH", false, C, 0x4700, 3},     {"\x1bOF", false, C, 0x4F00, 3},
+        // The application keypad: 0-9, . + - * / and Enter (xterm, rxvt, st,
+        // konsole, PuTTY), PuTTY's + (l) and the VT220's = (X).
+        {"\x1bOp", false, C, 0x5230, 3},     {"\x1bOq", false, C, 0x4F31, 3},
+        {"\x1bOr", false, C, 0x5032, 3},     {"\x1bOs", false, C, 0x5133, 3},
+        {"\x1bOt", false, C, 0x4B34, 3},     {"\x1bOu", false, C, 0x4C35, 3},
+        {"\x1bOv", false, C, 0x4D36, 3},     {"\x1bOw", false, C, 0x4737, 3},
+        {"\x1bOx", false, C, 0x4838, 3},     {"\x1bOy", false, C, 0x4939, 3},
+        {"\x1bOn", false, C, 0x532E, 3},     {"\x1bOk", false, C, 0x4E2B, 3},
+        {"\x1bOm", false, C, 0x4A2D, 3},     {"\x1bOj", false, C, 0x372A, 3},
+        {"\x1bOo", false, C, 0x352F, 3},     {"\x1bOl", false, C, 0x4E2B, 3},
+        {"\x1bOX", false, C, 0x0D3D, 3},     {"\x1bOM", false, C, 0x1C0D, 3},
+        // Keypad Enter: CR out of transmit mode, and alacritty's LF in both.
+        {"\r", false, C, 0x1C0D, 1},         {"\n", false, C, 0x1C0D, 1},
+        // Keys after them in the same read.
+        {"\x1bOq7", false, C, 0x4F31, 3},    {"\x1b[P\x1b[P", false, C, 0x5300, 3},
+    });
 }
 
 TEST(KeyDecoder, BackspaceFollowsTheEraseCharacterInBothConventions) {
