@@ -10,10 +10,6 @@ namespace {
 // 10^20 in units: the first size that is too large.
 constexpr Unsigned_128 Limit = Unsigned_128{100} * Calculator_Number::One * Calculator_Number::One;
 
-Unsigned_128 number_size(Signed_128 units) {
-    return units < 0 ? Unsigned_128{0} - static_cast<Unsigned_128>(units) : static_cast<Unsigned_128>(units);
-}
-
 Calculator_Number number_signed(bool negative, Unsigned_256 size) {
     if (size.High != 0 || size.Low >= Limit) return Calculator_Number::Too_Large();
     const auto units = static_cast<Signed_128>(size.Low);
@@ -33,10 +29,13 @@ Calculator_Number number_rounded(bool negative, Unsigned_256 dividend, Unsigned_
 }  // namespace
 
 Calculator_Number Calculator_Number::Of_Units(Signed_128 units) {
-    if (number_size(units) >= Limit) return Too_Large();
     Calculator_Number number;
     number.units_ = units;
-    return number;
+    return number.Size() < Limit ? number : Too_Large();
+}
+
+Unsigned_128 Calculator_Number::Size() const {
+    return units_ < 0 ? Unsigned_128{0} - static_cast<Unsigned_128>(units_) : static_cast<Unsigned_128>(units_);
 }
 
 Calculator_Number Calculator_Number::Too_Large() {
@@ -81,7 +80,7 @@ Calculator_Number Calculator_Number::operator-() const {
 Calculator_Number operator+(const Calculator_Number& a, const Calculator_Number& b) {
     if (a.too_large_ || b.too_large_) return Calculator_Number::Too_Large();
     // Each is below 10^38 units, their sum below 2^128: added as sizes.
-    const Unsigned_128 size_a = number_size(a.units_), size_b = number_size(b.units_);
+    const Unsigned_128 size_a = a.Size(), size_b = b.Size();
     const bool negative_a = a.units_ < 0, negative_b = b.units_ < 0;
     if (negative_a == negative_b) return number_signed(negative_a, {0, size_a + size_b});
     if (size_a >= size_b) return number_signed(negative_a, {0, size_a - size_b});
@@ -92,12 +91,12 @@ Calculator_Number operator-(const Calculator_Number& a, const Calculator_Number&
 
 Calculator_Number operator*(const Calculator_Number& a, const Calculator_Number& b) {
     if (a.too_large_ || b.too_large_) return Calculator_Number::Too_Large();
-    return number_rounded((a.units_ < 0) != (b.units_ < 0), Wide_Multiply(number_size(a.units_), number_size(b.units_)),
-                          Calculator_Number::One);
+    const bool negative = (a.units_ < 0) != (b.units_ < 0);
+    return number_rounded(negative, Wide_Multiply(a.Size(), b.Size()), Calculator_Number::One);
 }
 
 Calculator_Number operator/(const Calculator_Number& a, const Calculator_Number& b) {
     if (a.too_large_ || b.too_large_ || b.units_ == 0) return Calculator_Number::Too_Large();
-    return number_rounded((a.units_ < 0) != (b.units_ < 0), Wide_Multiply(number_size(a.units_), Calculator_Number::One),
-                          number_size(b.units_));
+    const bool negative = (a.units_ < 0) != (b.units_ < 0);
+    return number_rounded(negative, Wide_Multiply(a.Size(), Calculator_Number::One), b.Size());
 }

@@ -10,6 +10,8 @@
 #include <concepts>
 #include <string_view>
 
+#include "calculator/wide_unsigned.h"
+
 using Signed_128 = __int128;
 
 class Calculator_Number {
@@ -34,6 +36,7 @@ public:
 
     bool Is_Too_Large() const { return too_large_; }
     Signed_128 Units() const { return units_; }   // the value times 10^18; 0 when too large
+    Unsigned_128 Size() const;                    // |Units()|
 
     Calculator_Number operator-() const;
     friend Calculator_Number operator+(const Calculator_Number& a, const Calculator_Number& b);

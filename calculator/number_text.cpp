@@ -11,9 +11,7 @@ namespace {
 // would be a number the user never had.
 bool number_format(const Calculator_Number& value, int decimals, std::string& text) {
     if (value.Is_Too_Large()) return false;
-    const Signed_128 units = value.Units();
-    const Unsigned_128 size = units < 0 ? Unsigned_128{0} - static_cast<Unsigned_128>(units)
-                                        : static_cast<Unsigned_128>(units);
+    const Unsigned_128 size = value.Size();
     Unsigned_128 step = 1;   // units per last decimal shown
     for (int i = decimals; i < Calculator_Number::Places; ++i) step *= 10;
     Unsigned_128 shown = size / step;
@@ -24,7 +22,7 @@ bool number_format(const Calculator_Number& value, int decimals, std::string& te
     if (shown / one >= 1'000'000'000'000'000'000) return false;
     const auto whole = static_cast<std::uint64_t>(shown / one);
     const auto fraction = static_cast<std::uint64_t>(shown % one);
-    const char* sign = units < 0 && shown != 0 ? "-" : "";
+    const char* sign = value.Units() < 0 && shown != 0 ? "-" : "";
     char buffer[48];
     if (decimals == 0)
         std::snprintf(buffer, sizeof buffer, "%s%" PRIu64, sign, whole);
