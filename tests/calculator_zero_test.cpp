@@ -137,4 +137,21 @@ TEST_F(CalculatorZeroTest, ExactProductsLessThemselvesAreZero) {
     }
 }
 
+// The display rounds the exact value: half of the last decimal shown goes
+// to the even digit, as printf does with a value it holds exactly (before,
+// .015 shown at 2 decimals went whichever way its binary form's error fell).
+TEST_F(CalculatorZeroTest, TheDisplayRoundsTheExactValue) {
+    const std::pair<std::string, std::string> cases[] = {
+        // 576460752303423488.51: a long double holds .5 there.
+        {"f2.51+f0576460752303423488=", "576460752303423489"},
+        {"f2.49+f0576460752303423488=", "576460752303423488"},
+        {"f3.015f2", "0.02"}, {"f3.025f2", "0.02"}, {"f32.675f2", "2.68"}, {"f3.125f2", "0.12"},
+        {"f12.5f0", "2"}, {"f13.5f0", "4"},
+    };
+    for (const auto& [keys, shown] : cases) {
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(Seen_After(keys).display, std::string(18 - shown.size(), ' ') + shown);
+    }
+}
+
 }  // namespace
