@@ -1,7 +1,6 @@
 // What each key does in numeric mode: an adding machine with a tape.
 #include "calculator/numeric.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "calculator/arithmetic.h"
@@ -19,11 +18,8 @@ struct Corner {
 };
 constexpr Corner Corners[] = {{Key_F1, 1, 1}, {Key_F2, 50, 1}, {Key_F3, 1, 3}, {Key_F4, 50, 3}};
 
-// strtold rounds the digits typed to the nearest long double, which prints
-// back as the same digits (number_text.h).
-Calculator_Number numeric_entry_value(const std::string& entry) {
-    return entry.empty() ? 0 : std::strtold(entry.c_str(), nullptr);
-}
+// The digits typed, exactly: at most 18 characters, 9 places.
+Calculator_Number numeric_entry_value(const std::string& entry) { return Calculator_Number::Of_Text(entry); }
 
 void numeric_sign(int column, std::uint8_t attribute, const char* sign) {
     Put_Text(Calculator_Column + column, Calculator_Row + 9, attribute, sign);
