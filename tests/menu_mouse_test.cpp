@@ -170,6 +170,12 @@ TEST_F(MenuMouseTest, WakingTheBlankerForgetsTheClickedLineAndItsDoubleClickGoes
         push_click(at.Column, at.Row);
         push_click(at.Column, at.Row);
     };
+    // A click on Lotus after idle_ms, well past any double click, then Esc.
+    const auto click_lotus_then_esc = [&](int idle_ms) {
+        if (idle_ms > 0) push_idle(idle_ms);
+        push_click(lotus.Column, lotus.Row);
+        push_key(Key_Esc);
+    };
     struct Case {
         const char* name;
         std::function<void()> wake, then;
@@ -181,24 +187,10 @@ TEST_F(MenuMouseTest, WakingTheBlankerForgetsTheClickedLineAndItsDoubleClickGoes
         // Its second click does not even highlight: Enter takes Lotus still.
         {"a double click on another line, then Enter", [&] { double_click(word); }, [] { push_key(Key_Enter); }, 2},
         {"a double click, then a click on the line and Esc", [&] { double_click(lotus); },
-         [&] {
-             push_idle(1000);
-             push_click(lotus.Column, lotus.Row);
-             push_key(Key_Esc);
-         },
-         0},
+         [&] { click_lotus_then_esc(1000); }, 0},
         {"a click, then a click on the line and Esc", [&] { push_click(lotus.Column, lotus.Row); },
-         [&] {
-             push_idle(1000);
-             push_click(lotus.Column, lotus.Row);
-             push_key(Key_Esc);
-         },
-         0},
-        {"a key, then a click on the line and Esc", [] { push_key(Key_Down); },
-         [&] {
-             push_click(lotus.Column, lotus.Row);
-             push_key(Key_Esc);
-         },
+         [&] { click_lotus_then_esc(1000); }, 0},
+        {"a key, then a click on the line and Esc", [] { push_key(Key_Down); }, [&] { click_lotus_then_esc(0); },
          0},
     };
     for (const Case& c : cases) {
