@@ -137,6 +137,7 @@ bool Pick_Choices(std::int16_t& line_number, int style, std::string_view title,
 
     Mouse_Wanted mouse;
     int clicked = 0;   // the line the last click highlighted
+    std::uint32_t screen = Mouse_Screen();   // the screen that click was made on
     int first = 1;
     for (;;) {
         int line = line_number;
@@ -147,6 +148,12 @@ bool Pick_Choices(std::int16_t& line_number, int style, std::string_view title,
             pick_mark(mark_column, bottom_row, first + at.Rows - 1 < count, Scroll_Down_Mark, bottom_frame);
         }
         int key = Get_Key();
+        // A screen that came and went meanwhile (the blanker) ends the
+        // first click's meaning: the next click only highlights.
+        if (Mouse_Screen() != screen) {
+            screen = Mouse_Screen();
+            clicked = 0;
+        }
         if (key == Key_Mouse) {
             key = pick_mouse(at, first, count, line, clicked);
             line_number = static_cast<std::int16_t>(line);

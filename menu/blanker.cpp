@@ -112,6 +112,9 @@ void Screen_Blanker() {
         }
         Free_Streaks(state);
         Get_Key();   // the waking key goes nowhere
+        // Nor does the rest of a waking click: the second click of a
+        // double click must not choose what a click highlighted before.
+        if (Last_Key == Key_Mouse) Drop_Rest_Of_Click();
     }
     Set_Cursor_Shape(shape);
     Restore_Screen(*copy);

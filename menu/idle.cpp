@@ -95,16 +95,12 @@ std::uint32_t idle_elapsed(std::uint32_t start) {
 }
 
 // A mouse event is activity wherever it comes: one the reader acts on ends
-// the wait like a key; any other is taken here and starts the time again.
+// the wait like a key; one it passes over starts the time again.
 std::int16_t idle_activity(std::uint32_t& start) {
-    const bool wanted = Mouse_Is_Wanted();
-    Mouse_Wanted seen;
-    for (;;) {
-        const std::int16_t key = Key_Ready();
-        if (key != Key_Mouse || wanted) return key;
-        Read_Key();
-        start = Bios_Ticks();
-    }
+    const std::uint32_t passed = Mouse_Events_Passed();
+    const std::int16_t key = Key_Ready();
+    if (Mouse_Events_Passed() != passed) start = Bios_Ticks();
+    return key;
 }
 
 }  // namespace

@@ -67,6 +67,14 @@ struct MouseEvent {
 };
 // The event of the mouse word key_read() returned last.
 const MouseEvent& mouse_event();
+// The screen mouse events act on is being replaced (a routine that reads
+// them starts or ends). An event that arrived before the next present()
+// began was made on what stood there before: the key services drop it, as
+// if it never came.
+void mouse_new_screen();
+// The rest of the click whose press key_read() returned last goes nowhere:
+// its release, and the second press and release of a double press.
+void mouse_drop_rest_of_click();
 
 // ---- Clock --------------------------------------------------------------
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;   // BIOS count at midnight

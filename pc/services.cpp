@@ -23,9 +23,22 @@ constexpr std::int64_t kIdleStepUs = 250000;
 int g_idle_hint_ms = -1;             // -1: none given
 constexpr int kIdleHintMaxMs = 60000;
 
-MouseEvent g_mouse{};                 // the event key_read() took last
-MouseEvent g_last_press{};            // for telling double presses
-bool g_pressed_before = false;
+// The mouse driver's state; install_backend() starts it afresh.
+struct MouseDriver {
+    MouseEvent taken{};                // the event key_read() took last
+    MouseEvent last_press{};           // for telling double presses
+    bool pressed_before = false;
+    // A new screen not presented yet, and when the present that showed the
+    // screen now standing began: events that came before it go nowhere.
+    bool screen_pending = false;
+    std::int64_t screen_shown_us = INT64_MIN;
+    // The rest of a used-up click goes nowhere: the release of its button,
+    // and a double press's second press and release.
+    bool dropping_click = false;
+    int click_button = 0;
+    bool second_press = false;
+};
+MouseDriver g_mouse{};
 
 constexpr std::int64_t kUsPerTickNum = 65536LL * 1000000LL;  // / 1193180
 
@@ -50,20 +63,54 @@ void services_tty_scroll() {
     }
 }
 
+// A press soon after a press of the same button on the same row is a
+// double press (a third one starts over).
+bool services_double_press(const MouseEvent& event) {
+    const MouseEvent& last = g_mouse.last_press;
+    return event.action == MouseAction::Press && g_mouse.pressed_before && !last.double_press &&
+           last.button == event.button && last.row == event.row && event.at_us - last.at_us <= kDoublePressUs;
+}
+
+// The driver sees an event: a press is remembered for the next one.
+void services_see_mouse(MouseEvent& event) {
+    if (event.action != MouseAction::Press) return;
+    event.double_press = services_double_press(event);
+    g_mouse.last_press = event;
+    g_mouse.pressed_before = true;
+}
+
 // Takes the event of the mouse word at the head of the queue, as the
-// driver saw it: a press soon after a press of the same button on the same
-// row is a double press (a third one starts over).
+// driver saw it.
 void services_take_mouse() {
     MouseEvent event{};
     if (!g_backend.mouse_peek || !g_backend.mouse_peek(event)) return;
-    if (event.action == MouseAction::Press) {
-        event.double_press = g_pressed_before && !g_last_press.double_press &&
-                             g_last_press.button == event.button && g_last_press.row == event.row &&
-                             event.at_us - g_last_press.at_us <= kDoublePressUs;
-        g_last_press = event;
-        g_pressed_before = true;
+    services_see_mouse(event);
+    g_mouse.taken = event;
+}
+
+// Whether the event of the mouse word at the head of the queue goes
+// nowhere. One that came before its screen was shown goes as if it never
+// came; the rest of a used-up click is seen by the driver, so that a press
+// after it starts over.
+bool services_mouse_dropped() {
+    if (g_mouse.screen_pending) present();
+    MouseEvent event{};
+    if (!g_backend.mouse_peek || !g_backend.mouse_peek(event)) return false;
+    if (event.at_us < g_mouse.screen_shown_us) return true;
+    if (!g_mouse.dropping_click || event.button != g_mouse.click_button) {
+        g_mouse.dropping_click = false;
+        return false;
     }
-    g_mouse = event;
+    if (event.action == MouseAction::Release) {
+        g_mouse.dropping_click = !g_mouse.second_press;
+    } else if (!g_mouse.second_press && services_double_press(event)) {
+        g_mouse.second_press = true;
+    } else {
+        g_mouse.dropping_click = false;
+        return false;
+    }
+    services_see_mouse(event);
+    return true;
 }
 
 // BIOS teletype: CR, LF, BS and BEL act; everything else is a glyph that
@@ -100,14 +147,18 @@ void install_backend(const Backend& backend) {
     g_idle_polling = false;
     g_idle_hint_ms = -1;
     g_mouse = {};
-    g_last_press = {};
-    g_pressed_before = false;
 }
 
 const Backend& backend() { return g_backend; }
 
 void present() {
+    const bool new_screen = g_mouse.screen_pending;
+    const std::int64_t began = new_screen ? monotonic_us() : 0;
     if (g_backend.present) g_backend.present();
+    if (new_screen) {
+        g_mouse.screen_pending = false;
+        g_mouse.screen_shown_us = began;
+    }
 }
 
 void idle_hint(int ms) { g_idle_hint_ms = std::clamp(ms, 0, kIdleHintMaxMs); }
@@ -123,7 +174,7 @@ bool key_test(std::uint16_t& word) {
             return false;
         }
         // The empty word Ctrl-Break leaves would hide every key behind it.
-        if (word != 0) break;
+        if (word != 0 && !(word == kMouseWord && services_mouse_dropped())) break;
         if (g_backend.key_pop) g_backend.key_pop();
         wait = 0;
     }
@@ -138,13 +189,23 @@ std::uint16_t key_read() {
     std::uint16_t word = 0;
     for (;;) {
         if (!g_backend.key_peek(word, 60000)) continue;
-        if (word == kMouseWord) services_take_mouse();
+        const bool dropped = word == kMouseWord && services_mouse_dropped();
+        if (word == kMouseWord && !dropped) services_take_mouse();
         if (g_backend.key_pop) g_backend.key_pop();
-        if (word != 0) return word;  // the empty Ctrl-Break word is dropped
+        if (word != 0 && !dropped) return word;  // the empty Ctrl-Break word is dropped
     }
 }
 
-const MouseEvent& mouse_event() { return g_mouse; }
+const MouseEvent& mouse_event() { return g_mouse.taken; }
+
+void mouse_new_screen() { g_mouse.screen_pending = true; }
+
+void mouse_drop_rest_of_click() {
+    if (g_mouse.taken.action != MouseAction::Press) return;
+    g_mouse.dropping_click = true;
+    g_mouse.click_button = g_mouse.taken.button;
+    g_mouse.second_press = false;
+}
 
 std::int64_t monotonic_us() {
     if (g_backend.monotonic_us) return g_backend.monotonic_us();

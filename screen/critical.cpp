@@ -67,6 +67,9 @@ int critical_choose(int code, bool printer, bool setup) {
         return printer && choice == 1 ? Critical_Stop_Print : Critical_Choices[static_cast<std::size_t>(choice)];
     };
     const int shown = code >= 0 && code < static_cast<int>(Critical_Texts.size()) ? code : Critical_Fallback_Code;
+    // Before the drawing: a click made while the prompt beeps is made on it,
+    // one made before it showed is not.
+    Mouse_Wanted mouse;
     Show_Message("");
     Put_Text(1, 25, Colour_Set.VidHigh, Critical_Texts[static_cast<std::size_t>(shown)]);
     for (int choice = 0; choice < 3; ++choice)
@@ -75,7 +78,6 @@ int critical_choose(int code, bool printer, bool setup) {
         Beep_Low();
         Beep_High();
     }
-    Mouse_Wanted mouse;
     int choice = 0;
     int clicked = -1;   // the choice the last click highlighted
     for (;;) {

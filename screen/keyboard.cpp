@@ -10,11 +10,31 @@ std::int16_t (*Pending_Key_Hook)() = nullptr;
 void (*Idle_Hook)() = nullptr;
 bool (*Key_Filter_Hook)() = nullptr;
 
-static bool g_mouse_wanted = false;
+// The key reader's view of the mouse; Reset_Keyboard starts it afresh.
+struct Keyboard_Mouse {
+    bool wanted = false;
+    std::uint32_t screen = 0;   // Mouse_Wanted starts and ends so far
+    std::uint32_t passed = 0;   // events passed over so far
+};
+static Keyboard_Mouse g_mouse;
 
-Mouse_Wanted::Mouse_Wanted(bool on) : saved_(g_mouse_wanted) { g_mouse_wanted = on; }
-Mouse_Wanted::~Mouse_Wanted() { g_mouse_wanted = saved_; }
-bool Mouse_Is_Wanted() { return g_mouse_wanted; }
+static void keyboard_new_screen() {
+    ++g_mouse.screen;
+    pc::mouse_new_screen();
+}
+
+Mouse_Wanted::Mouse_Wanted(bool on) : saved_(g_mouse.wanted) {
+    g_mouse.wanted = on;
+    keyboard_new_screen();
+}
+Mouse_Wanted::~Mouse_Wanted() {
+    g_mouse.wanted = saved_;
+    keyboard_new_screen();
+}
+bool Mouse_Is_Wanted() { return g_mouse.wanted; }
+std::uint32_t Mouse_Screen() { return g_mouse.screen; }
+std::uint32_t Mouse_Events_Passed() { return g_mouse.passed; }
+void Drop_Rest_Of_Click() { pc::mouse_drop_rest_of_click(); }
 
 static_assert(static_cast<int>(Mouse_Action::Wheel_Down) == static_cast<int>(pc::MouseAction::WheelDown),
               "the two mouse action lists go in one order");
@@ -41,15 +61,17 @@ std::int16_t Read_Key() {
         std::int16_t key = keyboard_code(pc::key_read());
         if (key != Key_Mouse) return key;
         Last_Mouse = keyboard_mouse_event();
-        if (g_mouse_wanted) return key;
+        if (g_mouse.wanted) return key;
+        ++g_mouse.passed;
     }
 }
 
 std::int16_t Key_Ready() {
     std::uint16_t word = 0;
     while (pc::key_test(word)) {
-        if (word != pc::kMouseWord || g_mouse_wanted) return keyboard_code(word);
+        if (word != pc::kMouseWord || g_mouse.wanted) return keyboard_code(word);
         pc::key_read();   // an event nobody here wants goes as if it never came
+        ++g_mouse.passed;
     }
     return 0;
 }
@@ -75,7 +97,7 @@ std::int16_t Get_Key() {
 void Reset_Keyboard() {
     Last_Key = 0;
     Last_Mouse = {};
-    g_mouse_wanted = false;
+    g_mouse = {};
     Pending_Key_Hook = nullptr;
     Idle_Hook = nullptr;
     Key_Filter_Hook = nullptr;

@@ -44,6 +44,8 @@ extern Mouse_Event Last_Mouse;   // the event of the last Key_Mouse read
 
 // While one lives, the key readers hand mouse events on (on = true) or
 // pass over them (on = false, for a routine inside one that wants them).
+// Its start and its end each put a new screen under the mouse: an event
+// that came before that screen was shown goes nowhere, as if it never came.
 class Mouse_Wanted {
 public:
     explicit Mouse_Wanted(bool on = true);
@@ -54,9 +56,17 @@ public:
 private:
     bool saved_;
 };
-// Whether the routine reading keys now acts on mouse events; a wait that
-// only counts activity (the idle clock) takes the others itself.
+// Whether the routine reading keys now acts on mouse events.
 bool Mouse_Is_Wanted();
+// Changes whenever a Mouse_Wanted starts or ends: a click remembered from
+// another screen (the line it highlighted) means nothing on this one.
+std::uint32_t Mouse_Screen();
+// How many mouse events the key readers have passed over so far, so that a
+// wait that counts activity (the idle clock) sees them come.
+std::uint32_t Mouse_Events_Passed();
+// The Key_Mouse read last was used up (it woke the screen): the rest of its
+// click, and of a double click it begins, goes nowhere.
+void Drop_Rest_Of_Click();
 
 // Hooks, bound once by each program's main; null means the library default.
 extern std::int16_t (*Pending_Key_Hook)();

@@ -2,6 +2,7 @@
 // lines, waits that keys end, and the mouse as activity for the idle clock
 // and the blanker.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,55 @@ TEST_F(MenuMouseTest, AClickInTheMenuRestartsTheIdleTimeAndTheBlankerEatsTheWaki
     push_key(Key_Enter);
     EXPECT_EQ(Again(), 1);
     EXPECT_TRUE(g_blanked);
+    pc::scripted::on_present(nullptr);
+}
+
+// A line highlighted by a click, then the blanker, then a wake. The wake
+// and every event of its double click go nowhere, and the click before the
+// blanker is forgotten: a click on that line after it only highlights.
+TEST_F(MenuMouseTest, WakingTheBlankerForgetsTheClickedLineAndItsDoubleClickGoesNowhere) {
+    const Screen_Cell lotus = Shown_At_Start("Lotus 1-2-3");
+    const Screen_Cell word = Shown_At_Start("WordPerfect");
+    const auto double_click = [](Screen_Cell at) {
+        push_click(at.Column, at.Row);
+        push_click(at.Column, at.Row);
+    };
+    // A click on Lotus after idle_ms, well past any double click, then Esc.
+    const auto click_lotus_then_esc = [&](int idle_ms) {
+        if (idle_ms > 0) push_idle(idle_ms);
+        push_click(lotus.Column, lotus.Row);
+        push_key(Key_Esc);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> wake, then;
+        int status;
+    };
+    const Case cases[] = {
+        // As it was met: the second click chose the highlighted line.
+        {"a double click on the line, then Esc", [&] { double_click(lotus); }, [] { push_key(Key_Esc); }, 0},
+        // Its second click does not even highlight: Enter takes Lotus still.
+        {"a double click on another line, then Enter", [&] { double_click(word); }, [] { push_key(Key_Enter); }, 2},
+        {"a double click, then a click on the line and Esc", [&] { double_click(lotus); },
+         [&] { click_lotus_then_esc(1000); }, 0},
+        {"a click, then a click on the line and Esc", [&] { push_click(lotus.Column, lotus.Row); },
+         [&] { click_lotus_then_esc(1000); }, 0},
+        {"a key, then a click on the line and Esc", [] { push_key(Key_Down); }, [&] { click_lotus_then_esc(0); },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Watch_For_The_Blanker();
+        push_click(lotus.Column, lotus.Row);
+        push_idle(181000);
+        c.wake();
+        c.then();
+        EXPECT_EQ(Again(), c.status) << render();
+        EXPECT_TRUE(g_blanked);
+        EXPECT_FALSE(exhausted()) << render();
+        EXPECT_EQ(keys_left(), 0u);
+    }
     pc::scripted::on_present(nullptr);
 }
 

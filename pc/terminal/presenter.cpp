@@ -136,8 +136,8 @@ void presenter_leave_below() {
 void presenter_end() {
     int columns = 0, rows = 0;
     if (!presenter_large_enough(columns, rows)) return;
-    if (g_look.origin == Origin{}) return;
-    // A program that ends on a clear screen leaves the shell at the top left.
+    // A program that ends on a clear screen leaves the shell at the top left
+    // of a terminal in its own colours, whatever its size and placement.
     if (presenter_blank(std::span<const std::uint8_t>(g_last.data(), kScreenBytes)))
         tty_write(presenter_plain() + "\x1b[H\x1b[2J");
 }

@@ -14,8 +14,8 @@ void presenter_draw(bool may_wait);
 void presenter_invalidate();
 // Puts the terminal's cursor on a fresh line below what the program shows.
 void presenter_leave_below();
-// At the program's end: a clear screen placed away from the corner becomes
-// a clear terminal with the cursor at its top left.
+// At the program's end: a clear screen becomes a clear terminal in its own
+// colours with the cursor at its top left.
 void presenter_end();
 // Takes the signals that came: a quit ends the program, a resize has the
 // terminal's size asked again (the caller draws).

@@ -333,6 +333,42 @@ TEST_F(CalculatorTerminalTest, StopPrintOnAFailingPrinter) {
     }
 }
 
+// A left press and release at a 1-based cell, as an SGR report.
+std::string Click_At(int column, int row) {
+    const std::string at = std::to_string(column) + ";" + std::to_string(row);
+    return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+
+// Two clicks on the bottom row while a stalled job shows "Now printing",
+// where Try again comes, were made before the prompt was drawn: they do not
+// answer it. Two clicks on Stop Print once it shows do, even while it beeps.
+TEST_F(CalculatorTerminalTest, ClicksMadeBeforeThePrinterPromptDoNotAnswerIt) {
+    const std::string starts = (work / "starts").string();
+    folder.write("print.sh", "#!/bin/sh\necho started >> '" + starts + "'\nexec sleep 60\n");
+    ASSERT_EQ(::chmod((work / "print.sh").c_str(), 0755), 0);
+    Start({"ZORBEL_PRINTER=./print.sh"});
+    ASSERT_TRUE(Open_Calculator()) << t->vt.text();
+    t->send("2+3=p");
+    ASSERT_TRUE(Wait_For("Now printing the calculator's tape")) << t->screen();
+    const std::string try_again = Click_At(39, 25);
+    t->send(try_again + try_again);
+    ASSERT_TRUE(Wait_For("Printer off-line:", 15000)) << t->screen();
+    t->settle(1500);
+    EXPECT_EQ(Row(24).substr(0, 17), "Printer off-line:") << "the clicks answered it\n" << t->screen();
+    const std::string stop_print = Click_At(54, 25);
+    t->send(stop_print + stop_print);
+    t->read_until_quiet(300);
+    EXPECT_TRUE(Quiet_Message_Line()) << "Stop Print, clicked\n" << t->screen();
+    EXPECT_EQ(file_bytes(work / "starts"), "started\n") << "one job, not tried again";
+    // Clicked at once, while it beeps.
+    t->send("p");
+    ASSERT_TRUE(Wait_For("Printer off-line:", 15000)) << t->screen();
+    t->send(stop_print + stop_print);
+    t->read_until_quiet(1000);
+    EXPECT_TRUE(Quiet_Message_Line()) << "Stop Print, clicked during the beeps\n" << t->screen();
+    Leave_Normally();
+}
+
 // Try again with an lp that refuses the first job and takes the next: the
 // whole job is printed, once.
 TEST_F(CalculatorTerminalTest, TryAgainPrintsTheWholeJobOnce) {

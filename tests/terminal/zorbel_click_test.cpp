@@ -84,6 +84,25 @@ TEST_P(ZorbelClick, OneClickOnTheLineTheReplayHighlightedDoesNotEndTheProgram) {
     EXPECT_EQ(t.status(), 4);
 }
 
+// A double click typed ahead while a submenu opens, on the line of the new
+// list where it lands, was made on the screen before it: it does nothing,
+// and the Enter typed after it chooses the line the list opened on.
+TEST_P(ZorbelClick, ADoubleClickTypedAheadOfASubmenuDoesNothingThere) {
+    WorkFolder folder;
+    ZorbelTerminal t(folder, options());
+    ASSERT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
+    t.send("\x1b[B\x1b[B\r");
+    ASSERT_TRUE(t.wait_text("Select Network Printer")) << t.screen();
+    int column = -1, row = -1;
+    ASSERT_TRUE(t.vt.find(U"Select Network Printer", column, row));
+    t.send("\x1b");   // back to the main menu, Printer Utilites still highlighted
+    ASSERT_TRUE(t.wait_for([&] { return t.screen().find("Select Network Printer") == std::string::npos; }))
+        << t.screen();
+    t.send("\r" + click_at(column, row) + click_at(column, row) + "\r");
+    ASSERT_TRUE(t.wait_exit(5000)) << t.screen();
+    EXPECT_EQ(t.status(), 3) << "Set Font, not the line clicked";
+}
+
 // The wheel moves the highlight as Down does, scrolling a long list.
 TEST_P(ZorbelClick, TheWheelScrollsA40LineList) {
     WorkFolder folder;
