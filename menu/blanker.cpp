@@ -56,6 +56,7 @@ void blanker_move_box(Blanker_State& state) {
     Draw_Window(state.Box_Column, state.Box_Row, Box_Width, Box_Height, 1, "NR", "Press Any Key",
                 Colour_Set.Black);
     Print_At(state.Box_Column + 5, state.Box_Row + 1, Colour_Set.Normal, "%s", Time_Text(3).c_str());
+    Set_Focus(state.Box_Column + 5, state.Box_Row + 1);
 }
 
 }  // namespace
@@ -99,6 +100,7 @@ void Screen_Blanker() {
     const std::uint8_t background = Colour_Set.Current_Background;
     Clear_Screen();
     const std::uint16_t shape = Hide_Cursor();
+    const Focus_Kept focus;
     const std::int16_t kept_key = Last_Key;
 
     Blanker_State state;

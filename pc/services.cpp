@@ -91,6 +91,8 @@ void services_tty_write(std::string_view bytes) {
         }
     }
     set_cursor(column, row);
+    // The text just written is where the user looks.
+    set_focus(-1, -1);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ Mouse_Wanted::Mouse_Wanted(bool on) : saved_(g_mouse_wanted) { g_mouse_wanted = 
 Mouse_Wanted::~Mouse_Wanted() { g_mouse_wanted = saved_; }
 bool Mouse_Is_Wanted() { return g_mouse_wanted; }
 
+Form_Feed_Wanted::Form_Feed_Wanted() : saved_(pc::form_feed_key()) { pc::set_form_feed_key(true); }
+Form_Feed_Wanted::~Form_Feed_Wanted() { pc::set_form_feed_key(saved_); }
+
 static_assert(static_cast<int>(Mouse_Action::Wheel_Down) == static_cast<int>(pc::MouseAction::WheelDown),
               "the two mouse action lists go in one order");
 
