@@ -42,6 +42,8 @@ std::uint8_t display_combination() { return backend().display_code; }
 void set_cursor(int column0, int row0) {
     g_cursor_column = column0 & 0xFF;
     g_cursor_row = row0 & 0xFF;
+    // A routine that places the cursor acts there (a field, a prompt).
+    g_focus_column = g_focus_row = -1;
 }
 
 void get_cursor(int& column0, int& row0) {
@@ -63,7 +65,7 @@ void set_focus(int column0, int row0) {
 }
 
 void get_focus(int& column0, int& row0) {
-    if (g_focus_row >= 0 && !cursor_on_page()) {
+    if (g_focus_row >= 0) {
         column0 = g_focus_column;
         row0 = g_focus_row;
         return;

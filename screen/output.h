@@ -55,7 +55,7 @@ std::uint16_t Hide_Cursor();
 void Set_Cursor_Shape(std::uint16_t shape);
 // Where the user acts while the cursor is hidden (the highlighted line, the
 // chosen button): screen readers follow it, and a 24-row terminal shows
-// its row. Text written at the cursor moves it to the cursor.
+// its row. Text written at the cursor moves it to that text's end.
 void Set_Focus(int column, int row);
 // Puts back at its end the focus it found: for a pop-up that sets its own
 // over a routine that does not set it again.

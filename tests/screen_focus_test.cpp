@@ -118,24 +118,26 @@ TEST(Focus, StandsWhereTheUserActsOnEveryScreen) {
              EXPECT_EQ(Find("First help line"), (Cell{2, 2}));
              return Cell{2, 2};
          }},
-        {"the submenu-not-found message: the cursor's row", [] {
+        // Text written at the cursor: its last character, not the empty
+        // line a line feed after it went on to.
+        {"the submenu-not-found message", [] {
              Zorbel({Key_End, Key_Enter}, true);
-             const Cell message = Find("Error - unable to find submenu");
+             const Cell message = Find("Error - unable to find submenu Nowhere.");
              EXPECT_EQ(Cursor().row, message.row + 1) << "the message ends its line";
-             return Cursor();
+             return Cell{message.column + 38, message.row};
          }},
-        {"a start-up message: the cursor's row", [] {
+        {"a start-up message", [] {
              pc::scripted::start({.stdout_is_screen = true});
              pc::scripted::write_file("bad.mnu", "@$MAIN:Plaid\r\n1:One\r\n");
              pc::scripted::run_main(Zorbel_Main, "zorbel", {"bad.mnu"});
-             EXPECT_NE(Find("No such color").row, 0) << pc::scripted::render();
-             return Cursor();
+             return Cell{Cursor().column - 1, Find("No such color").row};
          }},
-        {"the usage text: the cursor's row", [] {
+        {"the usage text", [] {
              pc::scripted::start({.stdout_is_screen = true});
              pc::scripted::run_main(Zorbel_Main, "zorbel", {});
-             EXPECT_GT(Cursor().row, 1);
-             return Cursor();
+             const Cell last = Find("<Press any key>");
+             EXPECT_GT(last.row, 1);
+             return Cell{last.column + 14, last.row};
          }},
     };
     for (const FocusCase& c : cases) {

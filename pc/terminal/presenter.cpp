@@ -121,11 +121,13 @@ bool presenter_blank(std::span<const std::uint8_t> frame) {
     return true;
 }
 
-// The terminal's cursor stands on the focus, which is the cursor where it
-// is shown; a hidden one stays hidden there.
+// A shown cursor stands where the program put it; a hidden one on the
+// focus, still hidden.
 void presenter_cursor(std::string& out, int focus_column, int focus_row) {
     const bool shown = cursor_on_page();
-    if (presenter_shown(focus_row)) append_move(out, g_pen, focus_row, focus_column, g_look.origin);
+    int column = focus_column, row = focus_row;
+    if (shown) get_cursor(column, row);
+    if (presenter_shown(row)) append_move(out, g_pen, row, column, g_look.origin);
     if (!g_cursor_known || shown != g_cursor_shown) out += shown ? g_caps->cnorm : g_caps->civis;
     g_cursor_shown = shown;
     g_cursor_known = true;
