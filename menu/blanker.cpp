@@ -93,6 +93,8 @@ void Screen_Blanker() {
     std::unique_ptr<Screen_Copy> copy(new (std::nothrow) Screen_Copy);
     if (!copy) return;
     Save_Screen(*copy);
+    // Kept before the clearing, which puts the cursor (and so the focus) at the top.
+    const Focus_Kept focus;
     // The cursor's place and the last cleared background are put back too:
     // the blanker's own clearing must not leak into the screen it wakes.
     const int cursor_column = Cursor_Column();
@@ -100,7 +102,6 @@ void Screen_Blanker() {
     const std::uint8_t background = Colour_Set.Current_Background;
     Clear_Screen();
     const std::uint16_t shape = Hide_Cursor();
-    const Focus_Kept focus;
     const std::int16_t kept_key = Last_Key;
 
     Blanker_State state;

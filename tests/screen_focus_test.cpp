@@ -122,9 +122,9 @@ TEST(Focus, StandsWhereTheUserActsOnEveryScreen) {
         // line a line feed after it went on to.
         {"the submenu-not-found message", [] {
              Zorbel({Key_End, Key_Enter}, true);
-             const Cell message = Find("Error - unable to find submenu Nowhere.");
+             const Cell message = Find("Error - unable to find submenu Sub9.");
              EXPECT_EQ(Cursor().row, message.row + 1) << "the message ends its line";
-             return Cell{message.column + 38, message.row};
+             return Cell{message.column + 35, message.row};
          }},
         {"a start-up message", [] {
              pc::scripted::start({.stdout_is_screen = true});
