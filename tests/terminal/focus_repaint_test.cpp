@@ -143,11 +143,7 @@ TEST(Repaint, CtrlLMendsWhatOutputFromElsewhereWrecked) {
             const std::string result = differs(clean, t.vt);
             if (!result.empty() && attempt == 0 && minute_now() != minute) continue;
             EXPECT_EQ(result, "") << t.screen();
-            const std::string after = t.process.output.substr(before);
-            std::size_t clears = 0;
-            for (std::size_t at = after.find("\x1b[2J"); at != std::string::npos; at = after.find("\x1b[2J", at + 1))
-                ++clears;
-            EXPECT_EQ(clears, 1u);
+            EXPECT_EQ(count_since(t, before, "\x1b[2J"), 1u);
             if (scene.name == "the menu") {
                 t.send("\r");   // the first line, as before Ctrl+L
                 ASSERT_TRUE(t.wait_exit()) << t.screen();

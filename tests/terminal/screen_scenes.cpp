@@ -1,5 +1,6 @@
 #include "tests/terminal/screen_scenes.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -62,6 +63,13 @@ std::pair<int, int> cursor(const VtScreen& vt) {
     int column = -1, row = -1;
     vt.cursor(column, row);
     return {column, row};
+}
+
+std::size_t count_since(const ZorbelTerminal& t, std::size_t from, std::string_view text) {
+    const std::string_view after = std::string_view(t.process.output).substr(std::min(from, t.process.output.size()));
+    std::size_t count = 0;
+    for (std::size_t at = after.find(text); at != std::string_view::npos; at = after.find(text, at + 1)) ++count;
+    return count;
 }
 
 long minute_now() { return static_cast<long>(std::time(nullptr) / 60); }

@@ -59,6 +59,9 @@ std::string differs(const Picture& before, const VtScreen& vt);
 // The cursor, 0-based.
 std::pair<int, int> cursor(const VtScreen& vt);
 
+// How often text was sent to the terminal from output byte from on.
+std::size_t count_since(const ZorbelTerminal& t, std::size_t from, std::string_view text);
+
 // The local minute now: a clock on the screen may turn between two pictures.
 long minute_now();
 

@@ -92,11 +92,7 @@ TEST(ShortTerminal, ResizingBetween24And25RowsSwitchesCleanly) {
         EXPECT_TRUE(t.wait_for([&] { return differs(t.vt, 0, full, 0, 0, rows - shift, shift).empty(); }, 5000))
             << differs(t.vt, 0, full, 0, 0, rows - shift, shift) << "\n" << t.screen();
         t.read_until_quiet(300);
-        const std::string after = t.process.output.substr(before);
-        std::size_t clears = 0;
-        for (std::size_t at = after.find("\x1b[2J"); at != std::string::npos; at = after.find("\x1b[2J", at + 1))
-            ++clears;
-        EXPECT_EQ(clears, 1u);
+        EXPECT_EQ(count_since(t, before, "\x1b[2J"), 1u);
     }
     // Keys still go where they did.
     t.send("\x1b[B\r");
@@ -104,8 +100,8 @@ TEST(ShortTerminal, ResizingBetween24And25RowsSwitchesCleanly) {
     EXPECT_EQ(t.status(), 2);
 }
 
-// The switch between rows 2-25 and rows 1-24 follows the focus: the menu
-// keeps showing rows 2-25 until a message is written on row 1.
+// At 80x24 the screen shows, and an xterm of its own is still asked once
+// to grow, as it was when 24 rows showed the size notice.
 TEST(ShortTerminal, AnXtermOfItsOwnIsStillAskedOnceToTake80x25) {
     struct Case {
         const char* name;
