@@ -110,7 +110,10 @@ Origin presenter_place(int columns, int rows, int focus_row) {
 }
 
 // Whether a row of the screen is on the terminal.
-bool presenter_shown(int row) { return g_rows <= 0 || (g_look.origin.top + row >= 0 && g_look.origin.top + row < g_rows); }
+bool presenter_shown(int row) {
+    const int line = g_look.origin.top + row;
+    return g_rows <= 0 || (line >= 0 && line < g_rows);
+}
 
 // What Clear_Screen leaves: blanks in white or black on black.
 bool presenter_blank(std::span<const std::uint8_t> frame) {

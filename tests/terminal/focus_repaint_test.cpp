@@ -97,12 +97,13 @@ TEST(FocusOnATerminal, DateModesDayThePromptsChoiceAndHuepatchsItem) {
     }
 }
 
-// What a wall broadcast writes to the terminal: enough lines to scroll it.
-void write_from_elsewhere(ZorbelTerminal& t) {
+// What a wall broadcast writes to the terminal: by default enough lines to scroll it.
+void write_from_elsewhere(ZorbelTerminal& t, int lines = 30) {
     const int fd = ::open(::ptsname(t.process.master), O_WRONLY | O_NOCTTY);
     ASSERT_GE(fd, 0);
     std::string text = "\r\nBroadcast message from root@host (pts/9):\r\n";
-    for (int i = 0; i < 30; ++i) text += "The system is going down for maintenance, line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < lines; ++i)
+        text += "The system is going down for maintenance, line " + std::to_string(i) + "\r\n";
     EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     ::close(fd);
 }
@@ -152,6 +153,23 @@ TEST(Repaint, CtrlLMendsWhatOutputFromElsewhereWrecked) {
             break;
         }
     }
+}
+
+// A short broadcast lands on the highlighted line, where the hidden cursor
+// stands, and scrolls nothing: the rows above it keep their place.
+TEST(Repaint, AShortBroadcastLandsOnTheFocusWithoutScrolling) {
+    auto shown = reach(Repaint_Scenes[0], 80, 25);
+    ZorbelTerminal& t = *shown->t;
+    const Picture clean = picture(t.vt, 80, 25);
+    const auto [column, row] = cursor(t.vt);
+    write_from_elsewhere(t, 2);
+    ASSERT_TRUE(t.wait_text("line 1")) << t.screen();
+    t.read_until_quiet(300);
+    EXPECT_EQ(where(t.vt, U"Broadcast message").second, row + 1) << t.screen();
+    for (int above = 0; above <= row; ++above)
+        for (int c = 0; c < (above == row ? column : 80); ++c)
+            ASSERT_TRUE(same_cell(t.vt.cell(c, above), clean.cells[static_cast<std::size_t>(above * 80 + c)]))
+                << c << "," << above << "\n" << t.screen();
 }
 
 // Stopped and continued, the terminal is drawn whole again, as before.
