@@ -15,6 +15,7 @@ void Calculator() {
     const int column = Cursor_Column();
     const int row = Cursor_Row();
     const std::uint16_t shape = Hide_Cursor();
+    const Focus_Kept focus;
     Calendar_Date = Today_Text();
     // It always closes from numeric mode: the numeric picture, empty tape.
     Draw_Calculator();

@@ -35,8 +35,9 @@ void Draw_Calendar(int column, int row, std::uint8_t header_attribute, std::stri
     Put_Text(column, row + 1, header_attribute, "SU MO TU WE TH FR SA");
     int week_row = row + 2;
     for (int d = 1; d <= days; ++d) {
-        Print_At(column + 3 * ((d + first - 1) % 7), week_row,
-                 d == day ? highlight_attribute : Colour_Set.Normal, "%2d", d);
+        const int day_column = column + 3 * ((d + first - 1) % 7);
+        Print_At(day_column, week_row, d == day ? highlight_attribute : Colour_Set.Normal, "%2d", d);
+        if (d == day) Set_Focus(day_column + (d < 10 ? 1 : 0), week_row);
         if ((d + first) % 7 == 0) ++week_row;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "screen/colours.h"
 #include "screen/generation.h"
@@ -209,6 +210,9 @@ void Edit_Field(int width, std::string_view allowed, std::string& value) {
     }
     w.X = w.F;
     edit_draw(w, value, 0, Colour_Set.Reverse);
+    // A field that stores Ctrl+L gets it as a key rather than a redraw.
+    std::optional<Form_Feed_Wanted> form_feed;
+    if (edit_option(Raw) || allowed.find('\f') != std::string_view::npos) form_feed.emplace();
 
     while (!w.ended) {
         if (!edit_option(Raw)) Trim_Right(value);

@@ -59,13 +59,22 @@ void pick_mark(int column, int row, bool more, std::uint8_t mark, std::array<std
         Restore_Area(column, row, 1, 1, frame);
 }
 
+// Draws the shown choices; the focus goes to the highlighted line's first
+// text cell (its first cell when blank), or to the first line when none is
+// highlighted.
 void pick_draw_choices(const Pick_Layout& at, std::span<const std::string_view> choices, int first,
                        int line) {
+    Set_Focus(at.Left + 1, at.Top + 3);
     for (int i = first; i < first + at.Rows; ++i) {
         const std::uint8_t attribute =
             i == line ? Colour_Set.Reverse : On_Background(Colour_Set.Normal);
-        Put_Text(at.Left + 1, at.Top + 2 + (i - first + 1), attribute,
-                 Center_Text(choices[i - 1], at.Width - 2));
+        const std::string shown = Center_Text(choices[i - 1], at.Width - 2);
+        const int row = at.Top + 2 + (i - first + 1);
+        Put_Text(at.Left + 1, row, attribute, shown);
+        if (i == line) {
+            const std::size_t text = shown.find_first_not_of(' ');
+            Set_Focus(at.Left + 1 + static_cast<int>(text == std::string::npos ? 0 : text), row);
+        }
     }
 }
 
@@ -125,6 +134,7 @@ bool Pick_Choices(std::int16_t& line_number, int style, std::string_view title,
         given.empty() ? No_Choice : given.first(std::min<std::size_t>(given.size(), INT16_MAX));
     const int count = static_cast<int>(choices.size());
     const std::uint16_t cursor = Hide_Cursor();
+    const Focus_Kept focus;
     const std::uint8_t background = Colour_Set.Current_Background;
 
     const Pick_Layout at = pick_layout(title, choices);

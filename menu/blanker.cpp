@@ -56,6 +56,7 @@ void blanker_move_box(Blanker_State& state) {
     Draw_Window(state.Box_Column, state.Box_Row, Box_Width, Box_Height, 1, "NR", "Press Any Key",
                 Colour_Set.Black);
     Print_At(state.Box_Column + 5, state.Box_Row + 1, Colour_Set.Normal, "%s", Time_Text(3).c_str());
+    Set_Focus(state.Box_Column + 5, state.Box_Row + 1);
 }
 
 }  // namespace
@@ -92,6 +93,8 @@ void Screen_Blanker() {
     std::unique_ptr<Screen_Copy> copy(new (std::nothrow) Screen_Copy);
     if (!copy) return;
     Save_Screen(*copy);
+    // Kept before the clearing, which puts the cursor (and so the focus) at the top.
+    const Focus_Kept focus;
     // The cursor's place and the last cleared background are put back too:
     // the blanker's own clearing must not leak into the screen it wakes.
     const int cursor_column = Cursor_Column();

@@ -1,4 +1,5 @@
 // The emulated PC's video memory, BIOS video state and I/O ports.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -12,6 +13,9 @@ std::array<std::uint8_t, kVideoBytes> g_video{};
 int g_cursor_column = 0;
 int g_cursor_row = 0;
 std::uint16_t g_cursor_shape = 0x0607;
+int g_focus_column = -1;   // negative: the focus follows the cursor
+int g_focus_row = -1;
+bool g_form_feed_key = false;
 
 // PIT counter 2 and the speaker gate.
 std::uint16_t g_divisor = 0;
@@ -38,6 +42,8 @@ std::uint8_t display_combination() { return backend().display_code; }
 void set_cursor(int column0, int row0) {
     g_cursor_column = column0 & 0xFF;
     g_cursor_row = row0 & 0xFF;
+    // A routine that places the cursor acts there (a field, a prompt).
+    g_focus_column = g_focus_row = -1;
 }
 
 void get_cursor(int& column0, int& row0) {
@@ -46,7 +52,30 @@ void get_cursor(int& column0, int& row0) {
 }
 
 std::uint16_t cursor_shape() { return g_cursor_shape; }
+
+bool cursor_on_page() {
+    return !(g_cursor_shape & 0x2000) && g_cursor_column < 80 && g_cursor_row < 25;
+}
 void set_cursor_shape(std::uint16_t shape) { g_cursor_shape = shape; }
+
+void set_focus(int column0, int row0) {
+    const bool follows = column0 < 0 || row0 < 0;
+    g_focus_column = follows ? -1 : std::min(column0, 79);
+    g_focus_row = follows ? -1 : std::min(row0, 24);
+}
+
+void get_focus(int& column0, int& row0) {
+    if (g_focus_row >= 0) {
+        column0 = g_focus_column;
+        row0 = g_focus_row;
+        return;
+    }
+    column0 = std::min(g_cursor_column, 79);
+    row0 = std::min(g_cursor_row, 24);
+}
+
+void set_form_feed_key(bool taken) { g_form_feed_key = taken; }
+bool form_feed_key() { return g_form_feed_key; }
 
 std::uint8_t in_port(std::uint16_t port) {
     switch (port) {
@@ -95,6 +124,8 @@ void reset_machine() {
     }
     g_cursor_column = g_cursor_row = 0;
     g_cursor_shape = 0x0607;
+    g_focus_column = g_focus_row = -1;
+    g_form_feed_key = false;
     g_divisor = 0;
     g_divisor_high_next = false;
     g_port61 = 0;

@@ -29,6 +29,22 @@ void set_cursor(int column0, int row0);            // 10h/02h, 0-based
 void get_cursor(int& column0, int& row0);          // 10h/03h
 std::uint16_t cursor_shape();                      // 10h/03h CX
 void set_cursor_shape(std::uint16_t shape);        // 10h/01h; CH bit 5 hides
+// Where the user acts (the highlighted line, the prompt's choice), 0-based;
+// negative: the cursor's own place, as after power-on and after set_cursor.
+// Text written at the cursor (write_stdout) moves it to the last character
+// written. The terminal's cursor, when hidden, stands there, for screen
+// readers, and so that output from outside lands there rather than
+// scrolling the screen; a terminal one row short shows its row.
+void set_focus(int column0, int row0);
+// The focus as a cell of the screen: the cursor's place (kept on the
+// screen) when it follows the cursor.
+void get_focus(int& column0, int& row0);
+// The cursor is shown and on the screen (one off the page is not seen, as on the PC).
+bool cursor_on_page();
+// True (power-on false): Ctrl+L (0Ch) reaches the program as a key, for a
+// field that takes any key; else the terminal takes it to draw itself anew.
+void set_form_feed_key(bool taken);
+bool form_feed_key();
 
 // ---- Ports --------------------------------------------------------------
 // 42h/43h (PIT counter 2), 61h (speaker gate), 3DAh (CRT status, whose

@@ -121,23 +121,35 @@ void services_tty_write(std::string_view bytes) {
     if (column > 79) column = 79;
     if (row > 24) row = 24;
     std::uint8_t* v = video();
+    int written_column = -1, written_row = -1;   // the last glyph written
+    auto scroll = [&] {
+        services_tty_scroll();
+        row = 24;
+        if (written_row > 0) --written_row;
+    };
     for (char ch : bytes) {
         switch (ch) {
         case '\r': column = 0; break;
         case '\n':
-            if (++row > 24) { services_tty_scroll(); row = 24; }
+            if (++row > 24) scroll();
             break;
         case '\b': if (column > 0) --column; break;
         case '\a': break;
         default:
             v[(row * 80 + column) * 2] = static_cast<std::uint8_t>(ch);
+            written_column = column;
+            written_row = row;
             if (++column > 79) {
                 column = 0;
-                if (++row > 24) { services_tty_scroll(); row = 24; }
+                if (++row > 24) scroll();
             }
         }
     }
     set_cursor(column, row);
+    // The text just written is where the user looks: its last character,
+    // not the empty line a line feed after it went on to.
+    if (written_row >= 0) set_focus(written_column, written_row);
+    else set_focus(-1, -1);
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ int critical_choose(int code, bool printer, bool setup) {
     int clicked = -1;   // the choice the last click highlighted
     for (;;) {
         Put_Text(critical_column(choice), 25, Colour_Set.Reverse, choice_text(choice));
+        Set_Focus(critical_column(choice), 25);
         // The menu program's handler reads the keyboard itself: no clock and
         // no blanker run over the pop-up.
         if (setup) Get_Key();
@@ -114,6 +115,7 @@ Critical_Answer Critical_Error_Handler(int code) {
     if (setup) Save_Screen(screen);
     else Save_Area(1, 25, 80, 1, row);
     const std::uint16_t shape = Hide_Cursor();
+    const Focus_Kept focus;
     const std::int16_t key = Last_Key;
 
     const int choice = critical_choose(code, printer, setup);

@@ -23,3 +23,10 @@ std::uint16_t Hide_Cursor() {
 }
 
 void Set_Cursor_Shape(std::uint16_t shape) { pc::set_cursor_shape(shape); }
+
+void Set_Focus(int column, int row) { pc::set_focus(column - 1, row - 1); }
+
+Focus_Kept::Focus_Kept() { pc::get_focus(column_, row_); }
+// A focus that followed the cursor reads as the cursor's cell and is kept
+// as that cell: the routine under the pop-up wrote nothing since.
+Focus_Kept::~Focus_Kept() { pc::set_focus(column_, row_); }

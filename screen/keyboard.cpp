@@ -36,6 +36,9 @@ std::uint32_t Mouse_Screen() { return g_mouse.screen; }
 std::uint32_t Mouse_Events_Passed() { return g_mouse.passed; }
 void Drop_Rest_Of_Click() { pc::mouse_drop_rest_of_click(); }
 
+Form_Feed_Wanted::Form_Feed_Wanted() : saved_(pc::form_feed_key()) { pc::set_form_feed_key(true); }
+Form_Feed_Wanted::~Form_Feed_Wanted() { pc::set_form_feed_key(saved_); }
+
 static_assert(static_cast<int>(Mouse_Action::Wheel_Down) == static_cast<int>(pc::MouseAction::WheelDown),
               "the two mouse action lists go in one order");
 

@@ -68,6 +68,20 @@ std::uint32_t Mouse_Events_Passed();
 // click, and of a double click it begins, goes nowhere.
 void Drop_Rest_Of_Click();
 
+// While one lives, Ctrl+L comes to the key readers as code 12 (a field that
+// takes any key stores it); elsewhere the terminal takes it to draw itself
+// anew and it never arrives.
+class Form_Feed_Wanted {
+public:
+    Form_Feed_Wanted();
+    ~Form_Feed_Wanted();
+    Form_Feed_Wanted(const Form_Feed_Wanted&) = delete;
+    Form_Feed_Wanted& operator=(const Form_Feed_Wanted&) = delete;
+
+private:
+    bool saved_;
+};
+
 // Hooks, bound once by each program's main; null means the library default.
 extern std::int16_t (*Pending_Key_Hook)();
 extern void (*Idle_Hook)();

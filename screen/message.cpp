@@ -22,6 +22,8 @@ void Notice_Message(std::string_view text) {
 
 void Fatal_Message(std::string_view text) {
     Show_Message(text);
+    // The last words hold the eye, and the shell's prompt comes after them.
+    Set_Focus(80, 25);
     Siren();
     Exit_Program(0);
 }

@@ -53,6 +53,22 @@ int Cursor_Row();
 int Cursor_Column();
 std::uint16_t Hide_Cursor();
 void Set_Cursor_Shape(std::uint16_t shape);
+// Where the user acts while the cursor is hidden (the highlighted line, the
+// chosen button): screen readers follow it, and a 24-row terminal shows
+// its row. Text written at the cursor moves it to that text's end.
+void Set_Focus(int column, int row);
+// Puts back at its end the focus it found: for a pop-up that sets its own
+// over a routine that does not set it again.
+class Focus_Kept {
+public:
+    Focus_Kept();
+    ~Focus_Kept();
+    Focus_Kept(const Focus_Kept&) = delete;
+    Focus_Kept& operator=(const Focus_Kept&) = delete;
+
+private:
+    int column_, row_;
+};
 
 // The text centred on row 25 in Reverse; an empty text blanks the row in
 // Normal.

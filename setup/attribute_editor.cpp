@@ -165,6 +165,8 @@ void Edit_Attribute(int column, int row, std::uint8_t& attribute, Colour_Mode mo
     std::snprintf(value, sizeof value, "%02x", attribute);
     Put_Text(4, 24, 0x07, value);
     Put_Text(column - 1, row, On_Background(Colour_Set.Normal), "->");
+    // The pointed item begins just right of the pointer.
+    Set_Focus(column + 1, row);
     std::int16_t key = Get_Key();
     if (key == Key_Mouse) key = editor_mouse(selector);
     switch (key) {

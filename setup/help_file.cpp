@@ -106,6 +106,7 @@ void help_view(std::string_view title, const std::vector<Help_Line>& lines) {
     std::size_t top = 0;
     do {
         Clear_Area(Colour_Set.Blue, 2, 2, 78, 20);
+        Set_Focus(2, 2);
         for (std::size_t j = 0; j < Help_Page_Lines && top + j < lines.size(); ++j)
             Put_Text(2, static_cast<int>(j) + 2, On_Background(Colour_Set.VidHigh), lines[top + j].Text);
         help_read_key();
@@ -124,6 +125,7 @@ void help_view(std::string_view title, const std::vector<Help_Line>& lines) {
 
 void Help_File(std::string_view file_name, std::string_view title) {
     const std::uint16_t shape = Hide_Cursor();
+    const Focus_Kept focus;
     Screen_Copy screen;
     Save_Screen(screen);
     Clear_Area(Colour_Set.Blue, 1, 1, 80, 25);

@@ -62,6 +62,7 @@ struct ScriptedRun {
     std::int64_t local_base_us = 0;    // local wall time at now_us == 0
     bool exhausted = false;
     std::function<void()> present_observer;
+    Cell focus;                        // at the last present
     std::vector<Tone> tones;
     std::string stdout_bytes;
     ScriptedPrinter printer;
@@ -106,6 +107,9 @@ void scripted_enter_run_directory() {
 }
 
 void scripted_present() {
+    pc::get_focus(g_run.focus.column, g_run.focus.row);
+    ++g_run.focus.column;
+    ++g_run.focus.row;
     if (g_run.present_observer) g_run.present_observer();
 }
 
@@ -299,6 +303,7 @@ std::string render() {
 }
 
 void on_present(std::function<void()> observer) { g_run.present_observer = std::move(observer); }
+Cell presented_focus() { return g_run.focus; }
 const std::vector<Tone>& tones() { return g_run.tones; }
 const std::string& captured_stdout() { return g_run.stdout_bytes; }
 const std::string& printed() { return g_run.printer.printed; }

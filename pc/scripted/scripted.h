@@ -70,6 +70,13 @@ std::string text_at(int column, int row, int width);   // raw bytes
 std::string render();                         // 25 lines of UTF-8, for messages
 // Called at every wait point, where the real terminal would draw.
 void on_present(std::function<void()> observer);
+// The focus (1-based) at the last wait point: where the terminal's cursor
+// stood then, shown or hidden; 0,0 before the first.
+struct Cell {
+    int column = 0, row = 0;
+    bool operator==(const Cell&) const = default;
+};
+Cell presented_focus();
 
 // ---- Sound --------------------------------------------------------------------
 struct Tone {

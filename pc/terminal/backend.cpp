@@ -7,6 +7,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -26,6 +27,7 @@ Caps g_caps;
 bool g_console_speaker = false;   // a Linux virtual console sounds real tones
 bool g_sounding = false;
 constexpr std::uint16_t kClickDivisor = 1193180 / 8000;
+constexpr std::uint8_t kFormFeed = 0x0C;   // Ctrl+L
 
 std::int64_t backend_local_us() {
     timeval tv{};
@@ -97,6 +99,20 @@ void backend_handle_signals() {
     }
 }
 
+// Ctrl+L draws the whole terminal anew, as a resize does, and is no key,
+// unless the program takes it as one (a field that stores it).
+bool backend_key_peek(std::uint16_t& word, int wait_ms) {
+    const std::int64_t deadline = pc::monotonic_us() + static_cast<std::int64_t>(wait_ms) * 1000;
+    for (;;) {
+        if (!input_key_peek(word, wait_ms)) return false;
+        if ((word & 0xFF) != kFormFeed || pc::form_feed_key()) return true;
+        input_key_pop();
+        presenter_invalidate();
+        presenter_draw(true);
+        wait_ms = static_cast<int>(std::max<std::int64_t>(0, (deadline - pc::monotonic_us()) / 1000));
+    }
+}
+
 [[noreturn]] void backend_exit(int status) {
     // No print job outlives the program, nor is left half written.
     printer_abandon_now();
@@ -134,7 +150,7 @@ void start() {
     b.vga = !mono;
     b.display_code = mono ? 0x01 : 0x08;
     b.present = backend_present;
-    b.key_peek = input_key_peek;
+    b.key_peek = backend_key_peek;
     b.key_pop = input_key_pop;
     b.mouse_peek = input_mouse_peek;
     b.local_us = backend_local_us;

@@ -30,12 +30,13 @@ int g_columns = -1, g_rows = -1;   // the terminal's size, -1 until asked or aft
 bool g_size_asked = false;         // the terminal was asked once to grow
 constexpr int kSizeAnswerMs = 100;
 
+// One row short of the screen still shows it: 24 of its 25 rows.
 bool presenter_large_enough(int& columns, int& rows) {
     if (g_columns < 0 && !tty_size(g_columns, g_rows)) g_columns = g_rows = 0;
     columns = g_columns;
     rows = g_rows;
     if (columns == 0) return true;   // no size to go by: assume it fits
-    return columns >= kColumns && rows >= kRows;
+    return columns >= kColumns && rows >= kRows - 1;
 }
 
 // Plain colours and the normal character set, before text of our own.
@@ -97,9 +98,21 @@ void presenter_wait_for_size() {
 }
 
 // Centred in a larger terminal, unless the user keeps the top left corner.
-Origin presenter_place(int columns, int rows) {
-    if (!g_caps->centred || columns < kColumns || rows < kRows) return {};
-    return {(rows - kRows) / 2, (columns - kColumns) / 2};
+// A terminal one row short shows rows 2-25, where the clock, the messages
+// and the prompts are, or rows 1-24 while the focus is on row 1.
+Origin presenter_place(int columns, int rows, int focus_row) {
+    if (columns == 0) return {};
+    Origin place;
+    if (rows < kRows) place.top = focus_row == 0 ? 0 : -1;
+    else if (g_caps->centred) place.top = (rows - kRows) / 2;
+    if (g_caps->centred) place.left = (columns - kColumns) / 2;
+    return place;
+}
+
+// Whether a row of the screen is on the terminal.
+bool presenter_shown(int row) {
+    const int line = g_look.origin.top + row;
+    return g_rows <= 0 || (line >= 0 && line < g_rows);
 }
 
 // What Clear_Screen leaves: blanks in white or black on black.
@@ -111,12 +124,13 @@ bool presenter_blank(std::span<const std::uint8_t> frame) {
     return true;
 }
 
-void presenter_cursor(std::string& out) {
-    int column = 0, row = 0;
-    get_cursor(column, row);
-    // A cursor off the page is not seen, as on the PC.
-    bool shown = !(cursor_shape() & 0x2000) && column < kColumns && row < kRows;
-    if (shown) append_move(out, g_pen, row, column, g_look.origin);
+// A shown cursor stands where the program put it; a hidden one on the
+// focus, still hidden.
+void presenter_cursor(std::string& out, int focus_column, int focus_row) {
+    const bool shown = cursor_on_page();
+    int column = focus_column, row = focus_row;
+    if (shown) get_cursor(column, row);
+    if (presenter_shown(row)) append_move(out, g_pen, row, column, g_look.origin);
     if (!g_cursor_known || shown != g_cursor_shown) out += shown ? g_caps->cnorm : g_caps->civis;
     g_cursor_shown = shown;
     g_cursor_known = true;
@@ -169,6 +183,16 @@ void presenter_draw(bool may_wait) {
         presenter_wait_for_size();
         presenter_large_enough(columns, rows);
     }
+    // At 80x24 too an xterm of its own is asked once to take the whole screen.
+    if (may_wait && columns > 0 && rows < kRows) {
+        presenter_ask_for_size(columns, rows);
+        if (!presenter_large_enough(columns, rows)) return presenter_draw(may_wait);
+    }
+    int focus_column = 0, focus_row = 0;
+    get_focus(focus_column, focus_row);
+    const Origin place = presenter_place(columns, rows, focus_row);
+    // A 24-row terminal that shows other rows now is drawn whole.
+    if (place != g_look.origin) g_full = true;
     std::span<const std::uint8_t> frame(video(), kScreenBytes);
     std::string out;
     std::vector<Run> runs;
@@ -176,7 +200,7 @@ void presenter_draw(bool may_wait) {
         // The margins are cleared here, in the terminal's own colours, and
         // never drawn on again.
         out = presenter_plain() + "\x1b[H\x1b[2J";
-        g_look.origin = presenter_place(columns, rows);
+        g_look.origin = place;
         input_set_origin(g_look.origin);
         if (g_look.origin == Origin{}) g_pen.row = g_pen.column = 0;
         for (int row = 0; row < kRows; ++row) runs.push_back({row, 0, kColumns});
@@ -184,8 +208,9 @@ void presenter_draw(bool may_wait) {
     } else if (std::memcmp(frame.data(), g_last.data(), kScreenBytes) != 0) {
         runs = diff_runs(frame, g_last, kMergeGap);
     }
+    std::erase_if(runs, [](const Run& run) { return !presenter_shown(run.row); });
     encode_runs(out, g_pen, g_look, frame, runs);
-    presenter_cursor(out);
+    presenter_cursor(out, focus_column, focus_row);
     std::memcpy(g_last.data(), frame.data(), kScreenBytes);
     if (!out.empty() && !tty_write(out, input_wait_writable)) pc::exit(0);
 }

@@ -132,7 +132,7 @@ std::vector<Wait> Waits() {
     std::vector<std::pair<std::string, std::string>> long_job_prompt = long_job;
     long_job_prompt.push_back({"", "Printer off-line:"});
     ZorbelOptions small = menu;
-    small.rows = 24;
+    small.rows = 23;   // 24 rows show the screen
     // The folder "ro" becomes an empty read-only file system for zorbel alone.
     const ZorbelOptions read_only = {
         .arguments = {"../example.mnu"},

@@ -136,7 +136,7 @@ TEST(HuepatchTerminal, EscOnTheSizeNoticeWritesNothing) {
         SCOPED_TRACE(name);
         WorkFolder folder;
         ZorbelOptions o = Huepatch({name});
-        o.rows = 24;
+        o.rows = 23;   // 24 rows show the screen
         ZorbelTerminal t(folder, o);
         ASSERT_TRUE(t.wait_text("Esc to leave.")) << t.screen();
         t.send(Esc);

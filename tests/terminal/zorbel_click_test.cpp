@@ -161,7 +161,9 @@ TEST_P(ZorbelClick, SevenPlusEightEqualsClickedGives15) {
     EXPECT_EQ(t.status(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, ZorbelClick, testing::Values(Size{80, 25}, Size{120, 40}),
+// 24 rows: a click means the cell shown under it, one row down the screen.
+INSTANTIATE_TEST_SUITE_P(Terminals, ZorbelClick,
+                         testing::Values(Size{80, 25}, Size{120, 40}, Size{80, 24}, Size{120, 24}),
                          [](const testing::TestParamInfo<Size>& param) {
                              return std::to_string(param.param.columns) + "x" + std::to_string(param.param.rows);
                          });

@@ -113,7 +113,7 @@ TEST(ZorbelTerminal, SmallXtermIsAskedOnceToGrowAndKeepsTheSize) {
     t.resize(80, 25);   // the terminal does what it was asked
     ASSERT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
     // Made small again by hand: the notice, and no second request.
-    t.resize(80, 24);
+    t.resize(80, 23);
     ASSERT_TRUE(t.wait_text("press Esc to leave")) << t.screen();
     t.resize(80, 25);
     ASSERT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
@@ -134,11 +134,12 @@ TEST(ZorbelTerminal, SizeNoticeSaysWhatIsNeededAndEscLeaves) {
         std::string request;   // expected once; empty: never sent
     };
     const Case cases[] = {
-        {"xterm", "xterm-256color", {}, 80, 24, Size_Request},
+        {"xterm", "xterm-256color", {}, 80, 23, Size_Request},
         {"wide but short xterm", "xterm", {}, 132, 20, "\x1b[8;25;132t"},
-        {"inside tmux", "xterm-256color", {"TMUX=/tmp/tmux-0/default,1,0"}, 80, 24, ""},
-        {"inside screen", "xterm-256color", {"STY=1.pts-0.host"}, 80, 24, ""},
-        {"tmux's own TERM", "tmux-256color", {}, 80, 24, ""},
+        {"inside tmux", "xterm-256color", {"TMUX=/tmp/tmux-0/default,1,0"}, 80, 23, ""},
+        {"inside screen", "xterm-256color", {"STY=1.pts-0.host"}, 80, 23, ""},
+        {"tmux's own TERM", "tmux-256color", {}, 80, 23, ""},
+        {"narrow xterm of 24 rows", "xterm", {}, 79, 24, "\x1b[8;25;80t"},
         {"the Linux console", "linux", {}, 60, 20, ""},
     };
     for (const Case& c : cases) {
