@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "menu/failure.h"
 #include "menu/message_wait.h"
 #include "screen/colours.h"
 #include "screen/keyboard.h"
@@ -97,7 +98,8 @@ std::uint8_t Header_Colour(std::string_view line) {
         if (line.find(colour.Word) != std::string_view::npos) return Colour_Set.*colour.Attribute;
     Write_Stdout("No such color in " + Shown_Text(line) + ".");
     Wait_After_Message();
-    Exit_Program(0);
+    Exit_After_Failure("no colour word (Black, Blue, Brown, Red, Green, Cyan, Magenta, White) in the section header " +
+                       std::string(line));
 }
 
 void Load_Menu_Text(std::string text) {

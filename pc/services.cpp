@@ -66,30 +66,50 @@ void services_take_mouse() {
     g_mouse = event;
 }
 
+// Blanks a row from column on in attribute.
+void services_blank_rest(int column, int row, std::uint8_t attribute) {
+    std::uint8_t* v = video();
+    for (int c = column; c < 80; ++c) {
+        v[(row * 80 + c) * 2] = ' ';
+        v[(row * 80 + c) * 2 + 1] = attribute;
+    }
+}
+
 // BIOS teletype: CR, LF, BS and BEL act; everything else is a glyph that
-// keeps its cell's attribute.
-void services_tty_write(std::string_view bytes) {
+// keeps its cell's attribute. blank_rest: where a row was written on, the
+// rest of it is blanked in its last glyph's attribute when the text leaves
+// the row or ends.
+void services_tty_write(std::string_view bytes, bool blank_rest) {
     int column, row;
     get_cursor(column, row);
     if (column > 79) column = 79;
     if (row > 24) row = 24;
     std::uint8_t* v = video();
+    int written = -1;   // the attribute of the row's last glyph; -1 for none
+    auto leave_row = [&] {
+        if (blank_rest && written >= 0) services_blank_rest(column, row, static_cast<std::uint8_t>(written));
+        written = -1;
+    };
     for (char ch : bytes) {
         switch (ch) {
-        case '\r': column = 0; break;
+        case '\r': leave_row(); column = 0; break;
         case '\n':
+            leave_row();
             if (++row > 24) { services_tty_scroll(); row = 24; }
             break;
         case '\b': if (column > 0) --column; break;
         case '\a': break;
         default:
             v[(row * 80 + column) * 2] = static_cast<std::uint8_t>(ch);
+            written = v[(row * 80 + column) * 2 + 1];
             if (++column > 79) {
+                written = -1;
                 column = 0;
                 if (++row > 24) { services_tty_scroll(); row = 24; }
             }
         }
     }
+    leave_row();
     set_cursor(column, row);
 }
 
@@ -190,7 +210,9 @@ LocalTime local_time() {
     return t;
 }
 
-void write_stdout(std::string_view bytes) {
+namespace {
+
+void services_write_stdout(std::string_view bytes, bool blank_rest) {
     if (g_backend.stdout_raw) {
         g_backend.stdout_raw(bytes);
         return;
@@ -202,10 +224,19 @@ void write_stdout(std::string_view bytes) {
         if (c == '\n') text += '\r';
         text += c;
     }
-    services_tty_write(text);
+    services_tty_write(text, blank_rest);
 }
 
+}  // namespace
+
+void write_stdout(std::string_view bytes) { services_write_stdout(bytes, false); }
+void write_stdout_message(std::string_view bytes) { services_write_stdout(bytes, true); }
+
 bool stdout_is_screen() { return g_backend.stdout_raw == nullptr; }
+
+void write_stderr_line(std::string_view text) {
+    if (g_backend.stderr_line) g_backend.stderr_line(outside_text(text) + "\n");
+}
 
 void exit(int status) {
     if (g_backend.exit) g_backend.exit(status & 0xFF);
