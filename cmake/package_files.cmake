@@ -12,7 +12,7 @@ if(NOT CPACK_ZORBEL_INSTALL_PREFIX STREQUAL "/usr" OR CPACK_ZORBEL_STATIC OR CPA
 endif()
 # The system's colour file, in the one place zorbel looks for it by default
 # (outside the install prefix, so only the package has it).
-file(INSTALL ${CPACK_ZORBEL_SYSTEM_VID} DESTINATION ${CPACK_TEMPORARY_DIRECTORY}/etc/xdg/zorbel
+file(COPY ${CPACK_ZORBEL_SYSTEM_VID} DESTINATION ${CPACK_TEMPORARY_DIRECTORY}/etc/xdg/zorbel
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(GLOB programs ${CPACK_TEMPORARY_DIRECTORY}/usr/bin/*)
 foreach(program IN LISTS programs)

@@ -29,7 +29,10 @@ void Exit_After_Failure(std::string_view message, int line) {
     std::string text = "zorbel: ";
     if (!g_menu_file.empty()) {
         text += g_menu_file;
-        if (line > 0) text += ":" + std::to_string(line);
+        if (line > 0) {
+            text += ':';
+            text += std::to_string(line);
+        }
         text += ": ";
     }
     text += message;

@@ -170,4 +170,6 @@ void start(int failure_status) {
     reset_machine();
 }
 
+void start() { start(0); }
+
 }  // namespace pc::terminal

@@ -8,6 +8,7 @@ namespace pc::terminal {
 // first. When the terminal cannot be used it prints why (naming $TERM) on
 // standard error and exits with failure_status (the caller's choice, 0 by
 // default).
-void start(int failure_status = 0);
+void start(int failure_status);
+void start();   // failing with 0
 
 }  // namespace pc::terminal

@@ -177,8 +177,11 @@ TEST(ZorbelMessages, TheSystemColourFileServesAUserWithoutOne) {
         ZorbelTerminal t(folder, {.arguments = {"example.mnu"}});
         ASSERT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
         t.read_until_quiet(200);
-        if (c.place.empty()) EXPECT_NE(t.process.output.find("Could not find Zorbel.VID"), std::string::npos);
-        else EXPECT_EQ(t.process.output.find("Could not find"), std::string::npos);
+        if (c.place.empty()) {
+            EXPECT_NE(t.process.output.find("Could not find Zorbel.VID"), std::string::npos);
+        } else {
+            EXPECT_EQ(t.process.output.find("Could not find"), std::string::npos);
+        }
         std::vector<VtCell> colours;
         for (int row : {1, 2, 12, 24})
             for (int column : {1, 40}) colours.push_back(t.cell(column, row));
@@ -193,6 +196,83 @@ TEST(ZorbelMessages, TheSystemColourFileServesAUserWithoutOne) {
         t.send("\x1b");
         ASSERT_TRUE(t.wait_exit()) << t.screen();
         EXPECT_EQ(t.status(), 0);
+    }
+}
+
+// A failure's line on standard error, where it reaches someone other than
+// the screen and standard output, with the status the caller chose.
+TEST(ZorbelMessages, AFailureWritesOneLineWhereStandardErrorIsAPlaceOfItsOwn) {
+    struct Case {
+        std::string name, redirect;   // for the shell that starts zorbel
+        std::string around;           // of the group that starts it
+        bool on_screen;               // the messages are on the screen (keys needed)
+        std::string err_file;         // where the line should be; empty: nowhere
+        std::string out_file;         // standard output's file, with the messages
+    };
+    const std::string line = "zorbel: nosuch.mnu: cannot open the menu file: No such file or directory\n";
+    const Case cases[] = {
+        {"standard error to a file", "2>err.txt", "", true, "err.txt", ""},
+        {"standard error on the terminal", "", "", true, "", ""},
+        {"both to one file", ">out.txt 2>&1", "", false, "", "out.txt"},
+        {"each to a file of its own", ">out.txt 2>err.txt", "", false, "err.txt", "out.txt"},
+        {"standard error to a pipe", ">out.txt 2>&3", "3>&1 | cat >err.txt", false, "err.txt", "out.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        ZorbelTerminal t(folder, {.arguments = {"nosuch.mnu"},
+                                  .wrapper = {"/bin/sh", "-c", "{ \"$0\" \"$@\" " + c.redirect +
+                                                                   "; echo status=$? >status.txt; } " + c.around},
+                                  .env = {"ZORBEL_ERROR_STATUS=200"}});
+        if (c.on_screen) {
+            ASSERT_TRUE(t.wait_text("Unable to open menu file nosuch.mnu.")) << t.screen();
+            t.send(" ");
+            ASSERT_TRUE(t.wait_text("<Press any key>")) << t.screen();
+            t.send(" ");
+        }
+        ASSERT_TRUE(t.wait_exit()) << t.screen();
+        EXPECT_EQ(folder.read("status.txt"), "status=200\n");
+        if (!c.err_file.empty()) {
+            EXPECT_EQ(folder.read(c.err_file), line);
+        }
+        EXPECT_EQ(t.process.output.find("zorbel: "), std::string::npos) << "not on the terminal";
+        if (!c.out_file.empty()) {
+            const std::string out = folder.read(c.out_file);
+            EXPECT_TRUE(out.starts_with("Unable to open menu file nosuch.mnu.\n")) << out;
+            EXPECT_EQ(out.find("zorbel: "), std::string::npos) << "the messages once, not the line too\n" << out;
+        }
+    }
+}
+
+// A terminal zorbel cannot use ends with the chosen status too; a setting
+// that is no status is said on standard error and ignored.
+TEST(ZorbelMessages, AnUnusableTerminalEndsWithTheChosenStatus) {
+    struct Case {
+        std::string name, term, setting;
+        bool controlling_terminal;
+        std::string redirect;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"no terminfo for TERM", "nosuch-terminal", "200", true, "", 200,
+         "zorbel: cannot use the terminal: no terminfo description for TERM='nosuch-terminal'"},
+        {"not a terminal", "xterm-256color", "200", false, "</dev/null", 200, "zorbel: no terminal to draw on"},
+        {"no terminfo, the setting unset", "nosuch-terminal", "", true, "", 0, "no terminfo description"},
+        {"no terminfo, a setting that is no status", "nosuch-terminal", "300", true, "", 0,
+         "zorbel: ZORBEL_ERROR_STATUS is not a number from 1 to 255; it is ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        ZorbelTerminal t(folder, {.arguments = {"example.mnu"},
+                                  .wrapper = {"/bin/sh", "-c", "exec \"$0\" \"$@\" " + c.redirect},
+                                  .env = {"ZORBEL_ERROR_STATUS=" + c.setting},
+                                  .term = c.term,
+                                  .controlling_terminal = c.controlling_terminal});
+        ASSERT_TRUE(t.wait_exit()) << t.process.output;
+        EXPECT_EQ(t.status(), c.status);
+        EXPECT_NE(t.process.output.find(c.said), std::string::npos) << t.process.output;
     }
 }
 
