@@ -53,13 +53,16 @@ void backend_tone(std::uint16_t divisor) {
     }
 }
 
-void backend_stdout(std::string_view bytes) {
+void backend_write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
         else if (!(n < 0 && errno == EINTR)) return;   // the write fails, the program goes on
     }
 }
+
+void backend_stdout(std::string_view bytes) { backend_write_all(STDOUT_FILENO, bytes); }
+void backend_stderr(std::string_view line) { backend_write_all(STDERR_FILENO, line); }
 
 // The refusal to start, on standard error. It names TERM and the program as
 // it was called, both from outside: their control bytes are shown escaped.
@@ -67,14 +70,6 @@ void backend_stdout(std::string_view bytes) {
     const std::string line = outside_text(program_invocation_short_name) + ": " + outside_text(error) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::_Exit(status);
-}
-
-void backend_stderr(std::string_view line) {
-    while (!line.empty()) {
-        ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
-        if (n > 0) line.remove_prefix(static_cast<std::size_t>(n));
-        else if (!(n < 0 && errno == EINTR)) return;
-    }
 }
 
 // Standard error is a place of its own unless it is the terminal drawn on,
