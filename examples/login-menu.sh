@@ -13,7 +13,12 @@
 # The menu must not be ended or stopped from the keyboard: zorbel keeps
 # signals its caller ignores ignored.
 trap '' INT QUIT TSTP
-here=$(cd "$(dirname "$0")" && pwd)
+# As a login shell it is called "-login-menu.sh", without its folder: then
+# the package's folder.
+case $0 in
+    */*) here=$(cd "${0%/*}" && pwd) ;;
+    *) here=/usr/share/zorbel/examples ;;
+esac
 menu=${1:-${ZORBEL_MENU:-}}
 if [ -z "$menu" ]; then
     menu=${XDG_CONFIG_HOME:-$HOME/.config}/zorbel/login.mnu
