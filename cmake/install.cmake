@@ -8,7 +8,7 @@ set(zorbel_data_dir ${CMAKE_INSTALL_DATADIR}/zorbel)
 install(TARGETS zorbel huepatch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES examples/example.mnu examples/ZORBEL.VID DESTINATION ${zorbel_data_dir}/examples)
-install(PROGRAMS examples/run-menu.sh DESTINATION ${zorbel_data_dir}/examples)
+install(PROGRAMS examples/run-menu.sh examples/login-menu.sh DESTINATION ${zorbel_data_dir}/examples)
 
 # huepatch reads HUEPATCH.HLP from the current directory, else this copy:
 # found beside the program (its folder's ../share/zorbel), else in the

@@ -2,7 +2,8 @@
 # configured as tools/package does it: -DCMAKE_INSTALL_PREFIX=/usr (the
 # folder huepatch's help file is fixed to at build time) and
 # -DZORBEL_STATIC=OFF (the programs link libtinfo and the C++ runtime as
-# shared libraries; Depends comes from dpkg-shlibdeps). More terminal
+# shared libraries; Depends comes from dpkg-shlibdeps) and
+# -DZORBEL_DEB_BUILDFLAGS=ON (Debian's hardening flags). More terminal
 # descriptions and a print spooler for the calculator's tape are welcome.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorbel)
@@ -29,6 +30,7 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_files.cmake)
 set(CPACK_ZORBEL_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_ZORBEL_STATIC ${ZORBEL_STATIC})
 set(CPACK_ZORBEL_SANITIZE ${ZORBEL_SANITIZE})
+set(CPACK_ZORBEL_DEB_BUILDFLAGS ${ZORBEL_DEB_BUILDFLAGS})
 find_program(ZORBEL_STRIP NAMES strip)
 set(CPACK_ZORBEL_STRIP ${ZORBEL_STRIP})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -38,6 +40,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ncurses-term)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The colour file of every user without one of their own, which the
+# administrator may change (cmake/package_files.cmake puts it in place):
+# a conffile, kept over upgrades.
+set(CPACK_ZORBEL_SYSTEM_VID ${CMAKE_SOURCE_DIR}/examples/ZORBEL.VID)
+file(WRITE ${CMAKE_BINARY_DIR}/generated/conffiles "/etc/xdg/zorbel/ZORBEL.VID\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/generated/conffiles)
 include(CPack)
 
 # The copyright (machine-readable, as Debian wants it) and a Debian

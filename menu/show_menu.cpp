@@ -7,7 +7,7 @@
 
 #include "calculator/calculator.h"
 #include "fields/pick_list.h"
-#include "menu/failure_status.h"
+#include "menu/failure.h"
 #include "menu/history.h"
 #include "menu/message_wait.h"
 #include "screen/keyboard.h"
@@ -63,9 +63,10 @@ bool menu_enter(const Menu_Header& root, const Menu_Header& section, std::int16_
     if (item->Exit_Code != 0) menu_choose_option(*item, line_number);
     const Menu_Header* submenu = Find_Section(item->Submenu());
     if (!submenu) {
-        Write_Stdout("Error - unable to find submenu " + Shown_Text(item->Submenu()) + ".\n");
+        Write_Stdout_Message("Error - unable to find submenu " + Shown_Text(item->Submenu()) + ".\n");
         Wait_After_Message();
-        Exit_Program(Failure_Status());
+        Exit_After_Failure("no section named " + std::string(item->Submenu()) + " for a submenu line",
+                           static_cast<int>(Menu_Item_Line(*item)));
     }
     if (g_menu_run.Depth >= Menu_Depth_Limit) return false;
     if (!Replaying) History_Push(line_number);

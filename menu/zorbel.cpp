@@ -1,12 +1,13 @@
 #include "menu/zorbel.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
 #include "calculator/calculator.h"
 #include "fields/field_globals.h"
 #include "fields/pick_list.h"
-#include "menu/failure_status.h"
+#include "menu/failure.h"
 #include "menu/history.h"
 #include "menu/idle.h"
 #include "menu/menu_tree.h"
@@ -14,6 +15,7 @@
 #include "menu/show_menu.h"
 #include "menu/title_screen.h"
 #include "menu/usage.h"
+#include "menu/video_file_folders.h"
 #include "printer/printer.h"
 #include "screen/critical.h"
 #include "screen/generation.h"
@@ -42,13 +44,28 @@ void zorbel_reset() {
     Reset_Menu_Depth();
     Reset_Calculator();
     Reset_Printer();
+    Note_Menu_File("");
 }
 
-[[noreturn]] void zorbel_refuse_file(const std::string& message, bool with_usage) {
+// Why a menu file could not be read, in the C library's words.
+const char* zorbel_reason(File_Result result) {
+    switch (result) {
+    case File_Result::Not_Found: return std::strerror(ENOENT);
+    case File_Result::Is_Directory: return std::strerror(EISDIR);
+    case File_Result::Denied: return std::strerror(EACCES);
+    case File_Result::Too_Large: return std::strerror(EFBIG);
+    default: return std::strerror(EIO);
+    }
+}
+
+// The message on standard output, then why on standard error (with the
+// line of the file it is about, when there is one).
+[[noreturn]] void zorbel_refuse_file(const std::string& message, bool with_usage, std::string_view why,
+                                     int line = 0) {
     Write_Stdout(message);
     Wait_After_Message();
     if (with_usage) Show_Usage();
-    Exit_Program(Failure_Status());
+    Exit_After_Failure(why, line);
 }
 
 }  // namespace
@@ -56,32 +73,43 @@ void zorbel_reset() {
 int Zorbel_Main(int argc, const char* const* argv) {
     zorbel_reset();
     Calibrate_Delay();
-    Load_Video_File("Zorbel.VID");
+    Load_Video_File("Zorbel.VID", Video_File_Folders());
     Install_Critical_Handler();
     Clear_Screen();
     History.fill(0);
     if (argc != 2) {
         Show_Usage();
-        return Failure_Status();
+        Exit_After_Failure("usage: zorbel MENU-FILE (one menu file, " + std::to_string(argc - 1) + " arguments given)");
     }
+    Note_Menu_File(argv[1]);
     const std::string name = Shown_Text(argv[1]);
     std::string bytes;
     const File_Result read = Read_Text_File(argv[1], bytes, Menu_File_Cap);
     if (read == File_Result::Too_Large)
-        zorbel_refuse_file("Menu file " + name + " is larger than 4 MB.\n", false);
-    if (read != File_Result::Ok) zorbel_refuse_file("Unable to open menu file " + name + ".\n", true);
+        zorbel_refuse_file("Menu file " + name + " is larger than 4 MB.\n", false, "larger than 4 MB");
+    if (read != File_Result::Ok)
+        zorbel_refuse_file("Unable to open menu file " + name + ".\n", true,
+                           std::string("cannot open the menu file: ") + zorbel_reason(read));
+    const bool empty = bytes.empty();
     try {
         Load_Menu_Text(std::move(bytes));
     } catch (const std::bad_alloc&) {
         Clear_Menu();
-        zorbel_refuse_file("Error - not enough memory to load menu.", false);
+        zorbel_refuse_file("Error - not enough memory to load menu.", false, "not enough memory to load the menu");
     }
     // The first header without a colour word stops the run here, as the
     // loader met it.
-    if (const Menu_Finding* stop = Menu_Load_Stop()) zorbel_refuse_file(Load_Stop_Message(*stop), false);
+    if (const Menu_Finding* stop = Menu_Load_Stop())
+        zorbel_refuse_file(Load_Stop_Message(*stop), false,
+                           "no colour word (Black, Blue, Brown, Red, Green, Cyan, Magenta, White) in the section "
+                           "header " + std::string(Menu_Text, stop->Piece, stop->Length),
+                           static_cast<int>(stop->Line));
     Title_Screen();
     if (File_Exists(History_File_Name)) Replaying = 1;
     if (!Menu_Tree.empty()) Show_Menu(Menu_Tree.front(), Menu_Tree.front());
     Clear_Screen();
+    // The backdrop alone: nothing to choose from.
+    if (Menu_Tree.empty())
+        Exit_After_Failure(empty ? "the menu file is empty" : "no section header (@$NAME:Colour) in the menu file");
     return 0;
 }

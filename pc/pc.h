@@ -183,8 +183,16 @@ std::string outside_text(std::string_view bytes);
 // On the screen at the cursor (TTY style) when standard output is the
 // terminal, else to standard output itself.
 void write_stdout(std::string_view bytes);
+// The same for a message over a drawn screen: on the screen, the rest of
+// each row it is written on is blanked in the colour its text ends in, so
+// that nothing drawn before reads as part of it.
+void write_stdout_message(std::string_view bytes);
 // True when write_stdout reaches the screen (standard output is the terminal).
 bool stdout_is_screen();
+// One line on standard error (outside_text, then "\n") for a script to log,
+// only where it reaches someone: not on the terminal drawn on, and not into
+// the file a redirected standard output already gets the messages in.
+void write_stderr_line(std::string_view text);
 [[noreturn]] void exit(int status);    // low 8 bits, terminal restored
 
 // Draws pending video changes on the backend. The key and pause services
@@ -227,6 +235,9 @@ struct Backend {
     // Tests: an errno that the next file call of this kind fails with
     // before it is made, or 0 to make it.
     int (*file_fault)(FileCall call) = nullptr;
+    // Where write_stderr_line goes; null when standard error is no place
+    // of its own (the terminal, or standard output's file).
+    void (*stderr_line)(std::string_view line) = nullptr;
 };
 void install_backend(const Backend& backend);
 const Backend& backend();

@@ -113,15 +113,32 @@ bool services_mouse_dropped() {
     return true;
 }
 
+// Blanks a row from column on in attribute.
+void services_blank_rest(int column, int row, std::uint8_t attribute) {
+    std::uint8_t* v = video();
+    for (int c = column; c < 80; ++c) {
+        v[(row * 80 + c) * 2] = ' ';
+        v[(row * 80 + c) * 2 + 1] = attribute;
+    }
+}
+
 // BIOS teletype: CR, LF, BS and BEL act; everything else is a glyph that
-// keeps its cell's attribute.
-void services_tty_write(std::string_view bytes) {
+// keeps its cell's attribute. blank_rest: where a row was written on, the
+// rest of it is blanked in its last glyph's attribute when the text leaves
+// the row or ends.
+void services_tty_write(std::string_view bytes, bool blank_rest) {
     int column, row;
     get_cursor(column, row);
     if (column > 79) column = 79;
     if (row > 24) row = 24;
     std::uint8_t* v = video();
     int written_column = -1, written_row = -1;   // the last glyph written
+    int row_attribute = -1;   // the attribute of this row's last glyph; -1 for none
+    auto leave_row = [&] {
+        if (blank_rest && row_attribute >= 0)
+            services_blank_rest(column, row, static_cast<std::uint8_t>(row_attribute));
+        row_attribute = -1;
+    };
     auto scroll = [&] {
         services_tty_scroll();
         row = 24;
@@ -129,8 +146,9 @@ void services_tty_write(std::string_view bytes) {
     };
     for (char ch : bytes) {
         switch (ch) {
-        case '\r': column = 0; break;
+        case '\r': leave_row(); column = 0; break;
         case '\n':
+            leave_row();
             if (++row > 24) scroll();
             break;
         case '\b': if (column > 0) --column; break;
@@ -139,12 +157,15 @@ void services_tty_write(std::string_view bytes) {
             v[(row * 80 + column) * 2] = static_cast<std::uint8_t>(ch);
             written_column = column;
             written_row = row;
+            row_attribute = v[(row * 80 + column) * 2 + 1];
             if (++column > 79) {
+                row_attribute = -1;
                 column = 0;
                 if (++row > 24) scroll();
             }
         }
     }
+    leave_row();
     set_cursor(column, row);
     // The text just written is where the user looks: its last character,
     // not the empty line a line feed after it went on to.
@@ -263,7 +284,9 @@ LocalTime local_time() {
     return t;
 }
 
-void write_stdout(std::string_view bytes) {
+namespace {
+
+void services_write_stdout(std::string_view bytes, bool blank_rest) {
     if (g_backend.stdout_raw) {
         g_backend.stdout_raw(bytes);
         return;
@@ -275,10 +298,19 @@ void write_stdout(std::string_view bytes) {
         if (c == '\n') text += '\r';
         text += c;
     }
-    services_tty_write(text);
+    services_tty_write(text, blank_rest);
 }
 
+}  // namespace
+
+void write_stdout(std::string_view bytes) { services_write_stdout(bytes, false); }
+void write_stdout_message(std::string_view bytes) { services_write_stdout(bytes, true); }
+
 bool stdout_is_screen() { return g_backend.stdout_raw == nullptr; }
+
+void write_stderr_line(std::string_view text) {
+    if (g_backend.stderr_line) g_backend.stderr_line(outside_text(text) + "\n");
+}
 
 void exit(int status) {
     if (g_backend.exit) g_backend.exit(status & 0xFF);

@@ -49,7 +49,7 @@ void video_file_apply(const std::string& bytes) {
 
 }  // namespace
 
-void Load_Video_File(std::string_view name) {
+void Load_Video_File(std::string_view name, std::span<const std::string> folders) {
     Colour_Set.Snow_Checking = 0;
     const int mode = pc::video_mode();
     const bool setup = Setup_Generation();
@@ -79,6 +79,12 @@ void Load_Video_File(std::string_view name) {
     if (Read_File_Head(name, bytes, Video_File_Bytes, true) == File_Result::Ok) {
         video_file_apply(bytes);
         return;
+    }
+    for (const std::string& folder : folders) {
+        if (Read_File_Head(folder + "/" + std::string(name), bytes, Video_File_Bytes, true) == File_Result::Ok) {
+            video_file_apply(bytes);
+            return;
+        }
     }
     Put_Text(1, 25, Colour_Set.VidHigh, "Could not find ");
     Put_Text(16, 25, Colour_Set.VidHigh, name);

@@ -54,5 +54,7 @@ bool Delete_File_Quietly(std::string_view name) { return pc::delete_file_quietly
 bool File_Exists(std::string_view name) { return pc::file_exists(name); }
 
 void Write_Stdout(std::string_view text) { pc::write_stdout(text); }
+void Write_Stdout_Message(std::string_view text) { pc::write_stdout_message(text); }
 bool Stdout_Is_Screen() { return pc::stdout_is_screen(); }
+void Write_Stderr_Line(std::string_view text) { pc::write_stderr_line(text); }
 void Exit_Program(int status) { pc::exit(status); }

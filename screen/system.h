@@ -47,7 +47,13 @@ bool Delete_File_Quietly(std::string_view name);
 bool File_Exists(std::string_view name);
 
 void Write_Stdout(std::string_view text);
+// For a message over the drawn screen: on the screen, nothing drawn before
+// stays on the rows it is written on.
+void Write_Stdout_Message(std::string_view text);
 // True when Write_Stdout shows the text on the screen, false when standard
 // output is redirected to a file or a pipe.
 bool Stdout_Is_Screen();
+// One line on standard error for a calling script's log, where it reaches
+// someone other than the screen and standard output.
+void Write_Stderr_Line(std::string_view text);
 [[noreturn]] void Exit_Program(int status);

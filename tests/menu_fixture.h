@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,14 @@ inline constexpr std::string_view Example_Menu =
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override { pc::scripted::start(); }
+    // No colour file of the machine's or the user's decides a run: the
+    // folders zorbel looks in after the current one are the run's own.
+    void SetUp() override {
+        pc::scripted::start();
+        const std::string here = std::filesystem::current_path().string();
+        ::setenv("XDG_CONFIG_HOME", (here + "/config-home").c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", (here + "/config-dirs").c_str(), 1);
+    }
 
     static void Write_File(const std::string& name, std::string_view bytes) { pc::scripted::write_file(name, bytes); }
     static std::string Read_File(const std::string& name) { return pc::scripted::file_bytes(name); }

@@ -1,7 +1,9 @@
 // Display detection, colour defaults and the video file.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pc/scripted/run_files.h"
 #include "screen_fixture.h"
@@ -14,7 +16,7 @@ using pc::scripted::write_file;
 class ColoursTest : public ScreenTest {
 protected:
     void Load(int mode, const std::string& name, Generation generation = Generation::Menu_Program,
-              std::uint8_t display = 8) {
+              std::uint8_t display = 8, const std::vector<std::string>& folders = {}) {
         pc::scripted::Options o;
         o.mode = mode;
         o.display_code = display;
@@ -23,7 +25,7 @@ protected:
         Reset_Screen_Library(generation);
         Calibrate_Delay();
         start_us = pc::scripted::now_us();
-        Load_Video_File(name);
+        Load_Video_File(name, folders);
     }
     std::int64_t start_us = 0;
 };
@@ -123,6 +125,52 @@ TEST_F(ColoursTest, DirectoryOrFifoIsNotAVideoFile) {
     Load(3, "fifo.vid");   // must not block
     EXPECT_EQ(text_at(1, 25, 23), "Could not find fifo.vid");
     EXPECT_EQ(Colour_Set.Normal, 0x17);
+}
+
+// After the current folder, each folder given in turn: the first that holds
+// a readable file of the name (in any case of letters) gives the colours,
+// by the same rules as the current folder (no folder, no FIFO); only when
+// none does the notice show.
+TEST_F(ColoursTest, TheFoldersAfterTheCurrentOneInTurn) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> files;   // folder/name of a file whose Normal is its position + 1
+        std::vector<std::string> fifos;
+        int normal;                       // 0: the defaults and the notice
+    };
+    const Case cases[] = {
+        {"the current folder first", {"Zorbel.VID", "first/Zorbel.VID", "second/Zorbel.VID"}, {}, 1},
+        {"then the first folder", {"first/Zorbel.VID", "second/Zorbel.VID"}, {}, 1},
+        {"then the second", {"second/Zorbel.VID"}, {}, 1},
+        {"the name in another case", {"second/ZORBEL.VID"}, {}, 1},
+        {"a folder of the name is passed over", {"first/Zorbel.VID/x", "second/zorbel.vid"}, {}, 2},
+        {"a FIFO is passed over without blocking", {"second/Zorbel.VID"}, {"first/Zorbel.VID"}, 1},
+        {"none anywhere", {"third/Zorbel.VID"}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::scripted::start();   // a fresh folder of its own
+        for (const char* folder : {"first", "second", "third"}) ASSERT_EQ(::mkdir(folder, 0755), 0);
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            const std::string& path = c.files[i];
+            if (path.ends_with("/x")) {
+                ASSERT_EQ(::mkdir(path.substr(0, path.size() - 2).c_str(), 0755), 0);
+            }
+            std::string bytes(14, '\x07');
+            bytes[0] = static_cast<char>(i + 1);
+            write_file(path, bytes);
+        }
+        for (const std::string& fifo : c.fifos) ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        const std::string here = std::filesystem::current_path().string();
+        Load(3, "Zorbel.VID", Generation::Menu_Program, 8, {here + "/first", here + "/second"});
+        if (c.normal == 0) {
+            EXPECT_EQ(Colour_Set.Normal, 0x17);
+            EXPECT_EQ(text_at(1, 25, 25), "Could not find Zorbel.VID");
+        } else {
+            EXPECT_EQ(Colour_Set.Normal, c.normal);
+            EXPECT_EQ(text_at(1, 25, 25), std::string(25, ' '));
+        }
+    }
 }
 
 }  // namespace

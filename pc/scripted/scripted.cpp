@@ -65,6 +65,7 @@ struct ScriptedRun {
     Cell focus;                        // at the last present
     std::vector<Tone> tones;
     std::string stdout_bytes;
+    std::string stderr_bytes;
     ScriptedPrinter printer;
     FileFault file_faults[static_cast<int>(FileCall::Check) + 1];
 };
@@ -153,6 +154,7 @@ std::int64_t scripted_local_us() { return g_run.local_base_us + g_run.now_us; }
 void scripted_sleep_us(std::int64_t us) { if (us > 0) g_run.now_us += us; }
 void scripted_tone(std::uint16_t divisor) { g_run.tones.push_back({g_run.now_us, divisor}); }
 void scripted_stdout(std::string_view bytes) { g_run.stdout_bytes.append(bytes); }
+void scripted_stderr(std::string_view bytes) { g_run.stderr_bytes.append(bytes); }
 [[noreturn]] void scripted_exit(int status) { throw ProgramExit{status}; }
 int scripted_printer_open() {
     if (g_run.printer.open_error != 0) return g_run.printer.open_error;
@@ -220,6 +222,7 @@ void start(const Options& options) {
     b.sleep_us = scripted_sleep_us;
     b.tone = scripted_tone;
     b.stdout_raw = options.stdout_is_screen ? nullptr : scripted_stdout;
+    b.stderr_line = options.stderr_apart ? scripted_stderr : nullptr;
     b.exit = scripted_exit;
     if (options.printer) {
         b.printer_open = scripted_printer_open;
@@ -306,6 +309,7 @@ void on_present(std::function<void()> observer) { g_run.present_observer = std::
 Cell presented_focus() { return g_run.focus; }
 const std::vector<Tone>& tones() { return g_run.tones; }
 const std::string& captured_stdout() { return g_run.stdout_bytes; }
+const std::string& captured_stderr() { return g_run.stderr_bytes; }
 const std::string& printed() { return g_run.printer.printed; }
 void set_printer_error(int error, std::size_t after_bytes) {
     g_run.printer.error = error;

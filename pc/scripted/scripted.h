@@ -25,6 +25,7 @@ struct Options {
     // Local wall time the virtual clock starts at.
     int year = 2026, month = 12, day = 16, hour = 9, minute = 30, second = 0;
     bool stdout_is_screen = false;   // true: TTY output onto the screen
+    bool stderr_apart = true;        // standard error is a file of its own (false: the terminal)
     // chdir into a fresh folder under TMPDIR, removed with everything in it
     // when the next such start or the process ends; false stays where it is.
     bool own_directory = true;
@@ -111,6 +112,7 @@ int failed_file_calls(FileCall call);
 
 // ---- Output and exit --------------------------------------------------------------
 const std::string& captured_stdout();
+const std::string& captured_stderr();   // the lines write_stderr_line wrote
 // Runs body; returns its result, or the status it exited with.
 int run(const std::function<int()>& body);
 

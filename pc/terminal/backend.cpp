@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -54,20 +55,32 @@ void backend_tone(std::uint16_t divisor) {
     }
 }
 
-void backend_stdout(std::string_view bytes) {
+void backend_write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
         else if (!(n < 0 && errno == EINTR)) return;   // the write fails, the program goes on
     }
 }
 
+void backend_stdout(std::string_view bytes) { backend_write_all(STDOUT_FILENO, bytes); }
+void backend_stderr(std::string_view line) { backend_write_all(STDERR_FILENO, line); }
+
 // The refusal to start, on standard error. It names TERM and the program as
 // it was called, both from outside: their control bytes are shown escaped.
-[[noreturn]] void backend_fail(const std::string& error) {
+[[noreturn]] void backend_fail(const std::string& error, int status) {
     const std::string line = outside_text(program_invocation_short_name) + ": " + outside_text(error) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
-    std::_Exit(0);
+    std::_Exit(status);
+}
+
+// Standard error is a place of its own unless it is the terminal drawn on,
+// or the file a redirected standard output (which gets the messages) is.
+bool backend_stderr_apart() {
+    struct stat error {}, output {};
+    if (::fstat(STDERR_FILENO, &error) != 0 || tty_is_ours(STDERR_FILENO)) return false;
+    return tty_is_ours(STDOUT_FILENO) || ::fstat(STDOUT_FILENO, &output) != 0 ||
+           output.st_dev != error.st_dev || output.st_ino != error.st_ino;
 }
 
 // What restore writes: no mouse reports (first, so that the fewest are
@@ -132,13 +145,14 @@ bool backend_key_peek(std::uint16_t& word, int wait_ms) {
 
 }  // namespace
 
-void start() {
+void start(int failure_status) {
     std::string error;
-    if (!tty_open(error) || !load_caps(tty_fd(), g_caps, error)) backend_fail(error);
+    if (!tty_open(error) || !load_caps(tty_fd(), g_caps, error)) backend_fail(error, failure_status);
     tty_set_bytes(g_caps.enacs + g_caps.paste_on + g_caps.keypad_on + g_caps.mouse_on, backend_reset_bytes(),
                   !g_caps.mouse_on.empty());
     tty_install_signals(printer_abandon_now);
-    if (!tty_enter_raw()) backend_fail("cannot set the modes of the terminal (TERM='" + g_caps.term + "')");
+    if (!tty_enter_raw())
+        backend_fail("cannot set the modes of the terminal (TERM='" + g_caps.term + "')", failure_status);
     g_console_speaker = ioctl(tty_fd(), KIOCSOUND, 0UL) == 0;
     presenter_start(g_caps);
     input_start(g_caps.keys);
@@ -157,6 +171,7 @@ void start() {
     b.sleep_us = input_sleep_us;
     b.tone = backend_tone;
     b.stdout_raw = tty_is_ours(STDOUT_FILENO) ? nullptr : backend_stdout;
+    b.stderr_line = backend_stderr_apart() ? backend_stderr : nullptr;
     b.exit = backend_exit;
     b.quit = backend_quit;
     b.signal_fd = tty_signal_fd();
@@ -168,5 +183,7 @@ void start() {
     install_backend(b);
     reset_machine();
 }
+
+void start() { start(0); }
 
 }  // namespace pc::terminal

@@ -140,6 +140,15 @@ void tty_set_handler(int signal, void (*handler)(int), int flags) {
     sigaction(signal, &action, nullptr);
 }
 
+// A login menu's caller says `trap '' INT QUIT TSTP` so that the keys cannot
+// end or stop the menu: a signal it ignores stays ignored. SIGTERM is not
+// the keyboard's and always ends the program cleanly.
+void tty_set_unless_ignored(int signal, void (*handler)(int), int flags) {
+    struct sigaction inherited {};
+    if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) return;
+    tty_set_handler(signal, handler, flags);
+}
+
 // A second quit signal means the program is not reaching a wait: leave now.
 void tty_on_quit(int signal) {
     if (g_quit) {
@@ -249,11 +258,14 @@ void tty_set_bytes(std::string_view setup, std::string_view reset, bool reports)
 
 void tty_install_signals(void (*abandon)()) {
     g_abandon = abandon;
-    for (int s : kQuitSignals) tty_set_handler(s, tty_on_quit, 0);
+    for (int s : kQuitSignals) {
+        if (s == SIGTERM) tty_set_handler(s, tty_on_quit, 0);
+        else tty_set_unless_ignored(s, tty_on_quit, 0);
+    }
     for (int s : kCrashSignals) tty_set_handler(s, tty_on_crash, SA_NODEFER);
     tty_set_handler(SIGWINCH, tty_on_resize, SA_RESTART);
     tty_set_handler(SIGCONT, tty_on_continue, SA_RESTART);
-    tty_set_handler(SIGTSTP, tty_on_stop, SA_RESTART);
+    tty_set_unless_ignored(SIGTSTP, tty_on_stop, SA_RESTART);
     tty_set_handler(SIGPIPE, SIG_IGN, 0);
     tty_set_handler(SIGXFSZ, SIG_IGN, 0);
 }

@@ -4,14 +4,14 @@
 # the package relations, lintian, --help and --version, the installed zorbel
 # on a pseudo-terminal (tmux) up to its first frame, huepatch's F1 help from
 # the staging root and from "cmake --install" to other places, and the
-# installed example loop run by an unprivileged user.
+# installed example loop and the login menu run by an unprivileged user.
 #   package_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
 build=$1 source=$2 version=$3
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-for tool in cpack cmake dpkg dpkg-deb readelf gzip od tmux lintian setpriv stat; do
+for tool in cpack cmake dpkg dpkg-deb readelf gzip od tmux lintian hardening-check setpriv stat; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "FAIL: $tool is not installed (tools/install-deps installs it)"
         exit 1
@@ -62,8 +62,9 @@ dpkg -x "$deb" "$root" || { echo "FAIL: dpkg -x"; exit 1; }
 # ---- Files: the programs, the man pages, the examples, the help file.
 expected="usr/bin/zorbel usr/share/man/man1/zorbel.1.gz usr/share/man/man5/zorbel.5.gz
 usr/share/zorbel/examples/example.mnu usr/share/zorbel/examples/ZORBEL.VID
-usr/share/zorbel/examples/run-menu.sh usr/share/doc/zorbel/copyright usr/share/doc/zorbel/changelog.gz
-usr/bin/huepatch usr/share/man/man1/huepatch.1.gz usr/share/zorbel/HUEPATCH.HLP"
+usr/share/zorbel/examples/run-menu.sh usr/share/zorbel/examples/login-menu.sh
+usr/share/doc/zorbel/copyright usr/share/doc/zorbel/changelog.gz
+usr/bin/huepatch usr/share/man/man1/huepatch.1.gz usr/share/zorbel/HUEPATCH.HLP etc/xdg/zorbel/ZORBEL.VID"
 programs="zorbel huepatch"
 for file in $expected; do
     [ -f "$root/$file" ] || fail "missing /$file"
@@ -84,13 +85,20 @@ done
 cmp -s "$source/cmake/copyright" "$root/usr/share/doc/zorbel/copyright" || fail "the copyright differs from cmake/copyright"
 gzip -dc "$root/usr/share/doc/zorbel/changelog.gz" | head -n 1 | grep -q "^zorbel ($version) " ||
     fail "changelog.gz: $(gzip -dc "$root/usr/share/doc/zorbel/changelog.gz" | head -n 1)"
-[ -x "$root/usr/share/zorbel/examples/run-menu.sh" ] || fail "run-menu.sh is not executable"
-for example in example.mnu ZORBEL.VID run-menu.sh; do
+for script in run-menu.sh login-menu.sh; do
+    [ -x "$root/usr/share/zorbel/examples/$script" ] || fail "$script is not executable"
+done
+for example in example.mnu ZORBEL.VID run-menu.sh login-menu.sh; do
     cmp -s "$source/examples/$example" "$root/usr/share/zorbel/examples/$example" ||
         fail "examples/$example differs from the source"
 done
 cmp -s "$source/examples/HUEPATCH.HLP" "$root/usr/share/zorbel/HUEPATCH.HLP" ||
     fail "HUEPATCH.HLP differs from the source"
+# The system's colour file: the example's colours, kept over upgrades.
+cmp -s "$source/examples/ZORBEL.VID" "$root/etc/xdg/zorbel/ZORBEL.VID" ||
+    fail "/etc/xdg/zorbel/ZORBEL.VID differs from examples/ZORBEL.VID"
+dpkg-deb --info "$deb" conffiles >"$tmp/conffiles" 2>/dev/null
+[ "$(cat "$tmp/conffiles")" = /etc/xdg/zorbel/ZORBEL.VID ] || fail "conffiles: $(cat "$tmp/conffiles")"
 # Every page of man/, gzip -9n: no file name and no time in the header.
 for page in "$source"/man/*.[1-9]; do
     name=$(basename "$page")
@@ -101,10 +109,18 @@ for page in "$source"/man/*.[1-9]; do
     [ $(($4 & 8)) -eq 0 ] && [ "$5$6$7$8" = 0000 ] || fail "$name.gz keeps a name or a time"
 done
 
-# ---- lintian --pedantic: no error; every warning shown (there should be none).
+# ---- lintian --pedantic: no error, no warning, no hardening tag of any level.
 lintian --pedantic --display-info --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1
-grep '^W: ' "$tmp/lintian"
+grep '^W: ' "$tmp/lintian" && fail "lintian warns"
 grep '^E: ' "$tmp/lintian" && fail "lintian reports errors"
+grep ' hardening-' "$tmp/lintian" && fail "lintian finds hardening missing"
+# The programs are built with dpkg-buildflags' hardening=+all. Control flow
+# integrity is not asked for: Debian 12's C start files (Scrt1.o, crti.o)
+# carry no IBT/SHSTK note, so no program linked there has it.
+for program in $programs; do
+    hardening-check --nocfprotection "$root/usr/bin/$program" >"$tmp/hardening" 2>&1 ||
+        { fail "hardening-check $program"; cat "$tmp/hardening"; }
+done
 echo "lintian: $(grep -c '^E: ' "$tmp/lintian") errors, $(grep -c '^W: ' "$tmp/lintian") warnings, $(grep -c '^[IP]: ' "$tmp/lintian") notes"
 
 # ---- --help and --version: standard output, status 0.
@@ -249,6 +265,48 @@ fi
 package_files >"$tmp/package-after"
 cmp -s "$tmp/package-before" "$tmp/package-after" ||
     { fail "the loop changed the package's files"; diff "$tmp/package-before" "$tmp/package-after"; }
+
+# ---- login-menu.sh as the login shell of an unprivileged user: tmux starts
+# it as the session leader of its terminal, as login does; the colours come
+# from the package's /etc/xdg/zorbel (unpacked under $root).
+# login_menu SESSION TERM
+login_menu() {
+    rm -rf "$nobody_home/.local/state/zorbel/login"
+    tmux -L "$socket" new-session -d -s "$1" -x 80 -y 25 \
+        "$as_user env -u XDG_STATE_HOME -u XDG_CONFIG_HOME HOME='$nobody_home' XDG_CONFIG_DIRS='$root/etc/xdg' \
+PATH=/usr/bin:/bin TERM=$2 LANG=C.UTF-8 sh '$root/usr/share/zorbel/examples/login-menu.sh'; \
+echo LOGIN-ENDED-\$?; sleep 60" || fail "tmux could not start the login menu ($2)"
+}
+login_menu login xterm-256color
+if wait_in login "Printer Utilites"; then
+    tmux -L "$socket" send-keys -t login Enter   # WordPerfect, job 1
+    wait_in login "Job 1: WordPerfect" || fail "the login menu did not run job 1"
+    tmux -L "$socket" send-keys -t login Enter   # back to the menu
+    wait_in login "Printer Utilites" || fail "the login menu did not come back after the job"
+    for key in C-z C-c 'C-\\'; do
+        tmux -L "$socket" send-keys -t login "$key"
+        sleep 0.3
+    done
+    wait_in login "Printer Utilites" || fail "Ctrl+Z, Ctrl+C or Ctrl+\\ ended the login menu"
+    grep -q "Stopped\|LOGIN-ENDED" "$tmp/screen" && fail "Ctrl+Z, Ctrl+C or Ctrl+\\ stopped or ended the menu"
+    tmux -L "$socket" send-keys -t login Enter   # still answers: job 1 again
+    wait_in login "Job 1: WordPerfect" || fail "the menu did not answer after Ctrl+Z and Ctrl+C"
+    tmux -L "$socket" send-keys -t login Enter
+    wait_in login "Printer Utilites" && tmux -L "$socket" send-keys -t login Escape
+    wait_in login LOGIN-ENDED-0 || fail "Esc did not end the login with status 0"
+else
+    fail "the login menu showed no menu"; grep . "$tmp/screen"
+fi
+# A terminal the server has no description for: a line that says so, a
+# pause, and the login ends (not at once, and not as Esc would).
+login_menu login-unknown-term nosuch-terminal
+if wait_in login-unknown-term "The menu could not be shown (TERM=nosuch-terminal)"; then
+    grep -q LOGIN-ENDED "$tmp/screen" && fail "the login ended without a pause"
+    tmux -L "$socket" send-keys -t login-unknown-term Enter
+    wait_in login-unknown-term LOGIN-ENDED-1 || fail "the login did not end with 1 after the pause"
+else
+    fail "no line for an unknown TERM"; grep . "$tmp/screen"
+fi
 
 if [ $failures -gt 0 ]; then
     echo "$failures failures"

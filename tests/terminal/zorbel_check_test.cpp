@@ -390,15 +390,20 @@ TEST(ZorbelCheck, SeveralFilesStandardInputAndFilesThatCannotBeRead) {
 // In menu mode any status but 0 would run a job: an unknown option is
 // refused with the failure status, before anything is drawn.
 TEST(ZorbelCheck, MenuModeRefusesUnknownOptionsAndReachesDashFilesByPath) {
-    for (const std::string option : {"--chek", "-x"}) {
-        SCOPED_TRACE(option);
-        WorkFolder folder;
-        ZorbelTerminal t(folder, {.arguments = {option}});
-        ASSERT_TRUE(t.wait_exit()) << t.screen();
-        EXPECT_EQ(t.status(), 0);
-        EXPECT_EQ(t.process.output, "zorbel: unknown option " + option +
-                                        "\r\nUsage: zorbel MENU-FILE  or  zorbel --check MENU-FILE...\r\n");
-    }
+    struct Setting {
+        std::string env;
+        int status;
+    };
+    for (const Setting& setting : {Setting{"ZORBEL_ERROR_STATUS=", 0}, Setting{"ZORBEL_ERROR_STATUS=200", 200}})
+        for (const std::string option : {"--chek", "-x"}) {
+            SCOPED_TRACE(option + " " + setting.env);
+            WorkFolder folder;
+            ZorbelTerminal t(folder, {.arguments = {option}, .env = {setting.env}});
+            ASSERT_TRUE(t.wait_exit()) << t.screen();
+            EXPECT_EQ(t.status(), setting.status);
+            EXPECT_EQ(t.process.output, "zorbel: unknown option " + option +
+                                            "\r\nUsage: zorbel MENU-FILE  or  zorbel --check MENU-FILE...\r\n");
+        }
     WorkFolder folder;
     folder.write("-c", "@$Dash:Blue\r\n1:From the dash file\r\n");
     ZorbelTerminal t(folder, {.arguments = {"./-c"}});

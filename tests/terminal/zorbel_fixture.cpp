@@ -36,7 +36,10 @@ ZorbelTerminal::ZorbelTerminal(const WorkFolder& folder, const ZorbelOptions& op
     o.argv.insert(o.argv.end(), options.arguments.begin(), options.arguments.end());
     // A test run inside tmux or screen must not pass that on.
     o.env = {"TERM=" + options.term, "LC_ALL=C.UTF-8", "NO_COLOR=", "TMUX=", "STY=",
-             "ESCDELAY=", "ASAN_OPTIONS=detect_leaks=0"};
+             "ESCDELAY=", "ASAN_OPTIONS=detect_leaks=0",
+             // No colour file of the machine's or the user's decides a test.
+             "XDG_CONFIG_HOME=" + (folder.path() / "config-home").string(),
+             "XDG_CONFIG_DIRS=" + (folder.path() / "config-dirs").string()};
     o.env.insert(o.env.end(), options.env.begin(), options.env.end());
     o.columns = options.columns;
     o.rows = options.rows;

@@ -105,6 +105,177 @@ TEST(ZorbelMessages, EveryStartUpMessageShowsWholeWhereTheProgramDraws) {
     }
 }
 
+// The submenu message is written at the cursor over the drawn screen: each
+// row it stands on reads the message and nothing else, the rest of the row
+// blank in the colour the message ends in.
+TEST(ZorbelMessages, AMessageOverTheScreenLeavesNothingBesideIt) {
+    struct Case {
+        std::string name, submenu;
+    };
+    const Case cases[] = {
+        {"over the title", "Servces"},
+        {"longer than a row", std::string(60, 'S')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        folder.write("menu.mnu", "@$MAIN:Blue\r\n" + c.submenu + ":Go nowhere\r\n");
+        ZorbelTerminal t(folder, {.arguments = {"menu.mnu"}});
+        ASSERT_TRUE(t.wait_text("Go nowhere")) << t.screen();
+        t.send("\r");
+        const std::string message = "Error - unable to find submenu " + c.submenu + ".";
+        ASSERT_TRUE(t.wait_text(message.substr(0, 40))) << t.screen();
+        t.read_until_quiet(200);
+        int column = -1, row = -1;
+        std::u32string wanted(message.begin(), message.begin() + 10);
+        ASSERT_TRUE(t.vt.find(wanted, column, row)) << t.screen();
+        ASSERT_EQ(column, 0) << t.screen();
+        for (std::size_t from = 0; from < message.size(); from += 80, ++row) {
+            SCOPED_TRACE("row " + std::to_string(row + 1));
+            const std::string part = message.substr(from, 80);
+            EXPECT_EQ(t.vt.row_text(row), part + std::string(80 - part.size(), ' ')) << t.screen();
+            const VtCell end = t.vt.cell(static_cast<int>(part.size()) - 1, row);
+            for (int x = static_cast<int>(part.size()); x < 80; ++x) {
+                const VtCell cell = t.vt.cell(x, row);
+                EXPECT_EQ(cell.fg, end.fg) << "column " << x + 1;
+                EXPECT_EQ(cell.bg, end.bg) << "column " << x + 1;
+                EXPECT_EQ(cell.reverse, end.reverse) << "column " << x + 1;
+            }
+        }
+        t.send(" ");
+        ASSERT_TRUE(t.wait_exit()) << t.screen();
+        EXPECT_EQ(t.status(), 0);
+    }
+}
+
+// One colour file for every user: the system's folder serves a user who
+// has none, with no notice, in the same colours as the file in the current
+// folder; with none anywhere, the notice.
+TEST(ZorbelMessages, TheSystemColourFileServesAUserWithoutOne) {
+    struct Case {
+        std::string name, place;   // where the example's ZORBEL.VID stands; empty: nowhere
+    };
+    const Case cases[] = {
+        {"the current folder", "."},
+        {"the user's folder", "config-home/zorbel"},
+        {"the system's folder", "config-dirs/zorbel"},
+        {"nowhere", ""},
+    };
+    std::vector<VtCell> colours_here;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        // Not the built-in colours: a backdrop and a title of their own.
+        std::string vid = folder.read("ZORBEL.VID");
+        vid[0] = 0x1E;
+        vid[2] = 0x4F;
+        std::filesystem::remove(folder.path() / "ZORBEL.VID");
+        if (!c.place.empty()) {
+            std::filesystem::create_directories(folder.path() / c.place);
+            folder.write(c.place + "/ZORBEL.VID", vid);
+        }
+        ZorbelTerminal t(folder, {.arguments = {"example.mnu"}});
+        ASSERT_TRUE(t.wait_text("Printer Utilites")) << t.screen();
+        t.read_until_quiet(200);
+        if (c.place.empty()) {
+            EXPECT_NE(t.process.output.find("Could not find Zorbel.VID"), std::string::npos);
+        } else {
+            EXPECT_EQ(t.process.output.find("Could not find"), std::string::npos);
+        }
+        std::vector<VtCell> colours;
+        for (int row : {1, 2, 12, 24})
+            for (int column : {1, 40}) colours.push_back(t.cell(column, row));
+        if (colours_here.empty()) {
+            colours_here = colours;
+        } else {
+            bool same = true;
+            for (std::size_t i = 0; i < colours.size(); ++i)
+                same = same && colours[i].fg == colours_here[i].fg && colours[i].bg == colours_here[i].bg;
+            EXPECT_EQ(same, !c.place.empty()) << t.screen();
+        }
+        t.send("\x1b");
+        ASSERT_TRUE(t.wait_exit()) << t.screen();
+        EXPECT_EQ(t.status(), 0);
+    }
+}
+
+// A failure's line on standard error, where it reaches someone other than
+// the screen and standard output, with the status the caller chose.
+TEST(ZorbelMessages, AFailureWritesOneLineWhereStandardErrorIsAPlaceOfItsOwn) {
+    struct Case {
+        std::string name, redirect;   // for the shell that starts zorbel
+        std::string around;           // of the group that starts it
+        bool on_screen;               // the messages are on the screen (keys needed)
+        std::string err_file;         // where the line should be; empty: nowhere
+        std::string out_file;         // standard output's file, with the messages
+    };
+    const std::string line = "zorbel: nosuch.mnu: cannot open the menu file: No such file or directory\n";
+    const Case cases[] = {
+        {"standard error to a file", "2>err.txt", "", true, "err.txt", ""},
+        {"standard error on the terminal", "", "", true, "", ""},
+        {"both to one file", ">out.txt 2>&1", "", false, "", "out.txt"},
+        {"each to a file of its own", ">out.txt 2>err.txt", "", false, "err.txt", "out.txt"},
+        {"standard error to a pipe", ">out.txt 2>&3", "3>&1 | cat >err.txt", false, "err.txt", "out.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        ZorbelTerminal t(folder, {.arguments = {"nosuch.mnu"},
+                                  .wrapper = {"/bin/sh", "-c", "{ \"$0\" \"$@\" " + c.redirect +
+                                                                   "; echo status=$? >status.txt; } " + c.around},
+                                  .env = {"ZORBEL_ERROR_STATUS=200"}});
+        if (c.on_screen) {
+            ASSERT_TRUE(t.wait_text("Unable to open menu file nosuch.mnu.")) << t.screen();
+            t.send(" ");
+            ASSERT_TRUE(t.wait_text("<Press any key>")) << t.screen();
+            t.send(" ");
+        }
+        ASSERT_TRUE(t.wait_exit()) << t.screen();
+        EXPECT_EQ(folder.read("status.txt"), "status=200\n");
+        if (!c.err_file.empty()) {
+            EXPECT_EQ(folder.read(c.err_file), line);
+        }
+        EXPECT_EQ(t.process.output.find("zorbel: "), std::string::npos) << "not on the terminal";
+        if (!c.out_file.empty()) {
+            const std::string out = folder.read(c.out_file);
+            EXPECT_TRUE(out.starts_with("Unable to open menu file nosuch.mnu.\n")) << out;
+            EXPECT_EQ(out.find("zorbel: "), std::string::npos) << "the messages once, not the line too\n" << out;
+        }
+    }
+}
+
+// A terminal zorbel cannot use ends with the chosen status too; a setting
+// that is no status is said on standard error and ignored.
+TEST(ZorbelMessages, AnUnusableTerminalEndsWithTheChosenStatus) {
+    struct Case {
+        std::string name, term, setting;
+        bool controlling_terminal;
+        std::string redirect;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"no terminfo for TERM", "nosuch-terminal", "200", true, "", 200,
+         "zorbel: cannot use the terminal: no terminfo description for TERM='nosuch-terminal'"},
+        {"not a terminal", "xterm-256color", "200", false, "</dev/null", 200, "zorbel: no terminal to draw on"},
+        {"no terminfo, the setting unset", "nosuch-terminal", "", true, "", 0, "no terminfo description"},
+        {"no terminfo, a setting that is no status", "nosuch-terminal", "300", true, "", 0,
+         "zorbel: ZORBEL_ERROR_STATUS is not a number from 1 to 255; it is ignored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFolder folder;
+        ZorbelTerminal t(folder, {.arguments = {"example.mnu"},
+                                  .wrapper = {"/bin/sh", "-c", "exec \"$0\" \"$@\" " + c.redirect},
+                                  .env = {"ZORBEL_ERROR_STATUS=" + c.setting},
+                                  .term = c.term,
+                                  .controlling_terminal = c.controlling_terminal});
+        ASSERT_TRUE(t.wait_exit()) << t.process.output;
+        EXPECT_EQ(t.status(), c.status);
+        EXPECT_NE(t.process.output.find(c.said), std::string::npos) << t.process.output;
+    }
+}
+
 TEST(ZorbelMessages, RedirectedOutputGoesToItsFileAndNotTheScreen) {
     WorkFolder folder;
     const std::string path = (folder.path() / "out.txt").string();
