@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "menu/failure.h"
 #include "menu/menu_check.h"
 #include "menu/menu_tree.h"
 #include "screen/outside_output.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-// As the run reads a menu file: no larger than this.
-constexpr std::size_t Check_File_Cap = 4 * 1024 * 1024;
 // Output goes out in pieces of about this size.
 constexpr std::size_t Check_Flush_Size = 1 << 16;
 
@@ -38,16 +37,7 @@ void check_flush(Check_Run& run) {
 
 // The system's words for a file that cannot be read, from how the read ended.
 const char* check_read_failure(File_Result result) {
-    switch (result) {
-    case File_Result::Not_Found: return std::strerror(ENOENT);
-    case File_Result::Is_Directory: return std::strerror(EISDIR);
-    case File_Result::Denied: return std::strerror(EACCES);
-    case File_Result::Too_Large: return "larger than the 4 MB zorbel reads";
-    case File_Result::Not_Regular:
-    case File_Result::Io_Error:
-    case File_Result::Ok: break;
-    }
-    return std::strerror(EIO);
+    return result == File_Result::Too_Large ? "larger than the 4 MB zorbel reads" : Read_Failure_Reason(result);
 }
 
 const char* check_kind_word(Finding_Kind kind) {
@@ -73,7 +63,7 @@ void check_file(Check_Run& run, std::string_view name) {
     std::string text;
     std::size_t not_utf8_at = std::string::npos;
     const File_Result read =
-        Read_Text_File(name == "-" ? "/dev/stdin" : name, text, Check_File_Cap, false, &not_utf8_at);
+        Read_Text_File(name == "-" ? "/dev/stdin" : name, text, Menu_File_Cap, false, &not_utf8_at);
     const std::string shown = Outside_Text(name);
     if (read != File_Result::Ok) {
         check_flush(run);

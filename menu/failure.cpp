@@ -1,6 +1,8 @@
 #include "menu/failure.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "screen/system.h"
@@ -38,4 +40,14 @@ void Exit_After_Failure(std::string_view message, int line) {
     text += message;
     Write_Stderr_Line(text);
     Exit_Program(Error_Status_From_Environment().Status);
+}
+
+const char* Read_Failure_Reason(File_Result result) {
+    switch (result) {
+    case File_Result::Not_Found: return std::strerror(ENOENT);
+    case File_Result::Is_Directory: return std::strerror(EISDIR);
+    case File_Result::Denied: return std::strerror(EACCES);
+    case File_Result::Too_Large: return std::strerror(EFBIG);
+    default: return std::strerror(EIO);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "screen/system.h"
+
 // ZORBEL_ERROR_STATUS as the caller set it: a number from 1 to 255 is the
 // status of every ending after a failure; unset or empty, 0; anything else
 // is ignored (ignored is then true, and the status 0).
@@ -23,3 +25,6 @@ void Note_Menu_File(std::string_view name);
 // before the menu file is known, ":LINE" when line is 0) where that reaches
 // someone, then ends with the chosen failure status.
 [[noreturn]] void Exit_After_Failure(std::string_view message, int line = 0);
+
+// Why a file could not be read, in the C library's words.
+const char* Read_Failure_Reason(File_Result result);

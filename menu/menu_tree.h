@@ -14,6 +14,9 @@
 
 // Names and texts longer than this are cut when loaded.
 constexpr std::size_t Menu_Text_Limit = 80;
+// Far beyond any hand-written menu; a larger file is refused with a message
+// rather than read into memory (by the run and the check alike).
+constexpr std::size_t Menu_File_Cap = 4 * 1024 * 1024;
 // Longest line the loader reads at once; the rest is read as a line of its own.
 constexpr std::size_t Menu_Line_Limit = 127;
 // The widest text a pick list shows: 80 columns less its frame.

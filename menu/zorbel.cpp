@@ -1,6 +1,5 @@
 #include "menu/zorbel.h"
 
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -28,10 +27,6 @@
 
 namespace {
 
-// Far beyond any hand-written menu; a larger file is refused with a message
-// rather than read into memory.
-constexpr std::size_t Menu_File_Cap = 4 * 1024 * 1024;
-
 void zorbel_reset() {
     Reset_Screen_Library(Generation::Menu_Program);
     Reset_Fields();
@@ -45,17 +40,6 @@ void zorbel_reset() {
     Reset_Calculator();
     Reset_Printer();
     Note_Menu_File("");
-}
-
-// Why a menu file could not be read, in the C library's words.
-const char* zorbel_reason(File_Result result) {
-    switch (result) {
-    case File_Result::Not_Found: return std::strerror(ENOENT);
-    case File_Result::Is_Directory: return std::strerror(EISDIR);
-    case File_Result::Denied: return std::strerror(EACCES);
-    case File_Result::Too_Large: return std::strerror(EFBIG);
-    default: return std::strerror(EIO);
-    }
 }
 
 // The message on standard output, then why on standard error (with the
@@ -89,7 +73,7 @@ int Zorbel_Main(int argc, const char* const* argv) {
         zorbel_refuse_file("Menu file " + name + " is larger than 4 MB.\n", false, "larger than 4 MB");
     if (read != File_Result::Ok)
         zorbel_refuse_file("Unable to open menu file " + name + ".\n", true,
-                           std::string("cannot open the menu file: ") + zorbel_reason(read));
+                           std::string("cannot open the menu file: ") + Read_Failure_Reason(read));
     const bool empty = bytes.empty();
     try {
         Load_Menu_Text(std::move(bytes));
